@@ -1,0 +1,71 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+}  // namespace
+
+const char* Usage() {
+    return "Usage: stagewalker [options]\n"
+           "  --headless          run without a window or sound\n"
+           "  --frames N          stop after N frames\n"
+           "  --screenshot PATH   write a PNG of the last frame (works headless too)\n"
+           "  --seed N            seed the random generator\n"
+           "  --data-dir DIR      keep the save, settings and logs in DIR\n"
+           "  --scene NAME        start in scene NAME instead of \"0.Splash\"\n"
+           "  --help              show this text\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+            out.frames = n;
+        } else if (a == "--seed") {
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+            out.seed = n;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

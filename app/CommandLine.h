@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<int64_t> frames;
+    std::optional<uint64_t> seed;
+    std::string screenshot;
+    std::string dataDir;
+    std::string scene;  // start in this scene instead of "0.Splash" (development)
+};
+
+// False with a message in `error` on an unknown option or a bad value.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,110 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Graphics.h"
+#include "lobby/GameScenes.h"
+
+namespace app {
+
+int RunGame(const CommandLine& options) {
+    using namespace engine;
+    if (!options.dataDir.empty()) Files::OverrideDirs(options.dataDir, options.dataDir + "/config");
+    Files::EnsureDir(Files::DataDir());
+    Files::EnsureDir(Files::ConfigDir());
+    Log::SetFile(Files::DataPath("stagewalker.log"));
+    Settings::Reload();
+    if (options.seed) Random::InitState(*options.seed);
+
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "stagewalker: SDL could not start: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    EngineOptions engineOptions;
+    engineOptions.headless = options.headless;
+    Engine engine(engineOptions);
+
+    // Headless runs draw nothing, unless a screenshot is asked for: then an offscreen surface.
+    std::unique_ptr<Graphics> graphics;
+    bool wantGraphics = !options.headless || !options.screenshot.empty();
+    if (wantGraphics) {
+        graphics = std::make_unique<Graphics>();
+        GraphicsOptions go;
+        go.offscreen = options.headless;
+        std::string error;
+        if (!graphics->Open(go, error)) {
+            std::fprintf(stderr,
+                         "stagewalker: no window could be opened (%s).\n"
+                         "Without a display, run headless:  ./run -- --headless --frames 600\n"
+                         "or under a virtual display:        xvfb-run -a ./run\n",
+                         error.c_str());
+            SDL_Quit();
+            return 2;
+        }
+        engine.SetGraphics(graphics.get());
+    }
+    SdlPlatform platform(graphics.get());
+    engine.SetPlatform(&platform);
+
+    RegisterGameScenes(engine);
+    std::string first = options.scene.empty() ? "0.Splash" : options.scene;
+    if (!engine.Scenes().LoadScene(first)) {
+        std::fprintf(stderr, "stagewalker: unknown scene '%s'\n", first.c_str());
+        SDL_Quit();
+        return 1;
+    }
+
+    const float frameDt = 1.f / 60.f;
+    int64_t frame = 0;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool screenshotTaken = false;
+    while (!engine.QuitRequested()) {
+        bool lastFrame = options.frames && frame + 1 >= *options.frames;
+        if (lastFrame && !options.screenshot.empty() && graphics) {
+            engine.afterRender = [&] { screenshotTaken = graphics->SaveScreenshot(options.screenshot); };
+        }
+        float dt = frameDt;
+        if (!options.headless) {
+            uint64_t now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>((now - last) / freq);
+            last = now;
+            if (frame == 0) dt = frameDt;
+        }
+        if (!options.frames || frame < *options.frames) engine.Step(dt);
+        ++frame;
+        if (options.frames && frame >= *options.frames) break;
+        if (!options.headless) {
+            // Pace to the target frame rate (vsync may already do it).
+            int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+            double spent = (SDL_GetPerformanceCounter() - last) / freq;
+            double budget = 1.0 / fps;
+            if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
+        }
+    }
+    if (engine.QuitRequested()) Log::Info("Quit");
+    int code = 0;
+    if (!options.screenshot.empty() && !screenshotTaken) {
+        std::fprintf(stderr, "stagewalker: the screenshot %s was not written\n", options.screenshot.c_str());
+        code = 1;
+    }
+    engine.afterRender = nullptr;
+    engine.Scenes().UnloadAll(engine);
+    engine.SetGraphics(nullptr);
+    graphics.reset();
+    SDL_Quit();
+    Log::SetFile("");
+    return code;
+}
+
+}  // namespace app

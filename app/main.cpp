@@ -1,0 +1,21 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::CommandLine options;
+    std::string error;
+    if (!app::ParseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "stagewalker: %s\n\n%s", error.c_str(), app::Usage());
+        return 64;
+    }
+    if (options.help) {
+        std::printf("%s", app::Usage());
+        return 0;
+    }
+    return app::RunGame(options);
+}

@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Scene;
+}
+
+void BuildInGameScene(engine::Scene& scene);

@@ -1,0 +1,26 @@
+# Every dependency comes from Debian packages (see ./run); nothing is downloaded.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(box2d REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(glm REQUIRED)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+# Debian ships Recast/Detour without a CMake config.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+add_library(recast_detour INTERFACE)
+target_include_directories(recast_detour SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recast_detour INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+
+if(STAGEWALKER_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(STAGEWALKER_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

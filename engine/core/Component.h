@@ -1,0 +1,116 @@
+#pragma once
+// Base of every behaviour. The engine calls the hooks below in the documented frame order
+// (docs/architecture.md); a component overrides the ones it needs.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/routines/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+struct Collision;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy belongs to no object yet and has run no hook.
+    Component(const Component& other) : Object(other), m_Enabled(other.m_Enabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& Owner() const { return *m_Owner; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // ---- hooks ----
+    virtual void OnCreated() {}
+    virtual void StartUp() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void Tick() {}
+    virtual void LateTick() {}
+    virtual void PhysicsTick() {}
+    virtual void OnContactBegin(const Collision& collision) { (void)collision; }
+    virtual void OnContactEnd(const Collision& collision) { (void)collision; }
+    virtual void OnOverlapBegin(Collider& other) { (void)other; }
+    virtual void OnOverlapEnd(Collider& other) { (void)other; }
+    virtual void OnParticleHit(SceneObject& other) { (void)other; }
+    virtual void OnRemoved() {}
+    virtual void OnAppPause(bool paused) { (void)paused; }
+    // Animation events by name (a clip's event calls the method of that name on the object).
+    // Returns true when this component handles the name.
+    virtual bool OnAnimationEvent(const std::string& name, const std::string& argument) {
+        (void)name, (void)argument;
+        return false;
+    }
+
+    // ---- routines and delayed calls (game time; dropped with the component) ----
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    void Invoke(const std::string& name, float delay, std::function<void()> call);
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> call);
+    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking() const;
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+
+    // ---- fields and copies ----
+    virtual void VisitFields(FieldVisitor& visitor) { (void)visitor; }
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual const std::type_info& TypeInfo() const = 0;
+    virtual const char* TypeName() const = 0;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+    SceneObject* m_Owner = nullptr;
+    bool m_Enabled = true;
+    bool m_Created = false;
+    bool m_Started = false;
+    bool m_StartQueued = false;
+    bool m_Activated = false;  // OnActivated ran and OnDeactivated has not yet
+    bool m_Removed = false;
+};
+
+// CRTP helper that gives a component its copy, type and field visit:
+//   class Mover : public ComponentT<Mover> { ... template <class V> void Fields(V& v) {...} };
+// A component that extends another with fields calls `Base::Fields(v)` first in its own list.
+// Abstract bases derive from Component (or another abstract base) directly.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    const std::type_info& TypeInfo() const override { return typeid(Derived); }
+    const char* TypeName() const override { return typeid(Derived).name(); }
+    void VisitFields(FieldVisitor& visitor) override {
+        if constexpr (requires(Derived& d, FieldVisitor& v) { d.Fields(v); }) static_cast<Derived*>(this)->Fields(visitor);
+    }
+};
+
+}  // namespace engine
+
+#include "engine/core/SceneObject.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+    return m_Owner ? m_Owner->GetComponent<T>() : nullptr;
+}

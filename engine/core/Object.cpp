@@ -1,0 +1,50 @@
+#include "engine/core/Object.h"
+#include <vector>
+
+namespace engine {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// Slot 0 is never handed out, so a zeroed handle is always none.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+}  // namespace
+
+Object::Object() {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    if (!free.empty()) {
+        m_Slot = free.back();
+        free.pop_back();
+    } else {
+        m_Slot = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[m_Slot].object = this;
+    m_Generation = slots[m_Slot].generation;
+}
+
+Object::~Object() {
+    auto& slot = Slots()[m_Slot];
+    slot.object = nullptr;
+    // Generation 0 is reserved for "no handle"; skip it when the counter wraps.
+    if (++slot.generation == 0) slot.generation = 1;
+    FreeSlots().push_back(m_Slot);
+}
+
+Object* Object::Resolve(uint32_t index, uint32_t generation) {
+    auto& slots = Slots();
+    if (index >= slots.size()) return nullptr;
+    const Slot& slot = slots[index];
+    return slot.generation == generation ? slot.object : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::~Scene() {
+    // Objects are freed without hooks here; Unload runs them first when the game unloads.
+    m_Live = false;
+    m_Roots.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    if (parent) return parent->CreateChild(std::move(name));
+    auto obj = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *obj;
+    AddRoot(std::move(obj));
+    return ref;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& r : m_Roots) {
+        if (r->Name() != head) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (SceneObject* o = r->Find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+void Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+    SceneObject* raw = object.get();
+    raw->m_Parent = nullptr;
+    m_Roots.push_back(std::move(object));
+    raw->SetSceneRecursive(this);
+}
+
+std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
+    for (auto it = m_Roots.begin(); it != m_Roots.end(); ++it) {
+        if (it->get() == object) {
+            auto out = std::move(*it);
+            m_Roots.erase(it);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::Register(Component* c) { m_Components.push_back(c); }
+
+void Scene::Unregister(Component* c) {
+    // Cleared in place: the frame loop may be walking the list by index.
+    auto it = std::find(m_Components.begin(), m_Components.end(), c);
+    if (it != m_Components.end()) {
+        *it = nullptr;
+        m_NeedsCompact = true;
+    }
+}
+
+void Scene::Compact() {
+    if (!m_NeedsCompact) return;
+    std::erase(m_Components, nullptr);
+    m_NeedsCompact = false;
+}
+
+void Scene::QueueStart(Component* c) {
+    if (c->m_StartQueued || c->m_Started) return;
+    c->m_StartQueued = true;
+    m_StartQueue.emplace_back(c);
+}
+
+void Scene::RunPendingStarts() {
+    // StartUps queued by a StartUp run in the same pass.
+    for (size_t i = 0; i < m_StartQueue.size(); ++i) {
+        Component* c = m_StartQueue[i].Get();
+        if (!c) continue;
+        c->m_StartQueued = false;
+        if (c->m_Started || !c->m_Activated || c->Owner().IsDestroying()) continue;
+        c->m_Started = true;
+        c->StartUp();
+    }
+    m_StartQueue.clear();
+}
+
+void Scene::MakeLive() {
+    if (m_Live) return;
+    m_Live = true;
+    // Snapshot: OnCreated may add roots, which activate themselves as they are added.
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& r : m_Roots) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (SceneObject* o = r.Get(); o && o->ActiveInHierarchy()) o->PropagateActivation(true);
+}
+
+void Scene::Unload() {
+    if (m_Unloaded) return;
+    for (auto& r : m_Roots)
+        if (r->ActiveInHierarchy()) r->PropagateActivation(false);
+    for (auto& r : m_Roots) r->MarkDestroying();
+    m_Live = false;
+    m_Unloaded = true;
+    m_Roots.clear();
+    m_StartQueue.clear();
+    m_Components.clear();
+}
+
+}  // namespace engine

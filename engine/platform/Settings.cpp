@@ -1,0 +1,114 @@
+#include "engine/platform/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+bool g_Loaded = false;
+bool g_Persistent = true;
+}  // namespace
+
+std::map<std::string, Settings::Value>& Settings::Store() {
+    static std::map<std::string, Value> store;
+    if (!g_Loaded) {
+        g_Loaded = true;
+        Load();
+    }
+    return store;
+}
+
+std::string Settings::FilePath() { return Files::ConfigDir() + "/settings.json"; }
+
+void Settings::Load() {
+    auto& store = Store();
+    store.clear();
+    if (!g_Persistent) return;
+    auto text = Files::ReadText(FilePath());
+    if (!text) return;
+    // Each entry: {"type": "int"|"float"|"string", "value": ...}
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Settings - {0} is damaged; starting with default settings", FilePath());
+        Files::Rename(FilePath(), FilePath() + ".damaged");
+        return;
+    }
+    for (auto& [key, entry] : j.items()) {
+        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
+        const auto& type = entry["type"];
+        const auto& value = entry["value"];
+        if (type == "int" && value.is_number_integer()) store[key] = value.get<int>();
+        else if (type == "float" && value.is_number()) store[key] = value.get<float>();
+        else if (type == "string" && value.is_string()) store[key] = value.get<std::string>();
+    }
+}
+
+void Settings::Save() {
+    if (!g_Persistent) return;
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [key, value] : Store()) {
+        if (auto* i = std::get_if<int>(&value)) j[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value)) j[key] = {{"type", "float"}, {"value", *f}};
+        else j[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+    Files::WriteAtomic(FilePath(), j.dump(2));
+}
+
+int Settings::GetInt(const std::string& key, int defaultValue) {
+    auto& s = Store();
+    auto it = s.find(key);
+    if (it == s.end()) return defaultValue;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    return defaultValue;
+}
+
+float Settings::GetFloat(const std::string& key, float defaultValue) {
+    auto& s = Store();
+    auto it = s.find(key);
+    if (it == s.end()) return defaultValue;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    return defaultValue;
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& defaultValue) {
+    auto& s = Store();
+    auto it = s.find(key);
+    if (it == s.end()) return defaultValue;
+    if (auto* t = std::get_if<std::string>(&it->second)) return *t;
+    return defaultValue;
+}
+
+void Settings::SetInt(const std::string& key, int value) {
+    Store()[key] = value;
+    Save();
+}
+void Settings::SetFloat(const std::string& key, float value) {
+    Store()[key] = value;
+    Save();
+}
+void Settings::SetString(const std::string& key, const std::string& value) {
+    Store()[key] = value;
+    Save();
+}
+bool Settings::HasKey(const std::string& key) { return Store().count(key) != 0; }
+void Settings::DeleteKey(const std::string& key) {
+    if (Store().erase(key)) Save();
+}
+void Settings::DeleteAll() {
+    Store().clear();
+    Save();
+}
+
+void Settings::Reload() {
+    g_Loaded = true;
+    Load();
+}
+
+void Settings::SetPersistent(bool persistent) {
+    g_Persistent = persistent;
+    Reload();
+}
+
+}  // namespace engine

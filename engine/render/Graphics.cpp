@@ -1,0 +1,79 @@
+#include "engine/render/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+Graphics::~Graphics() { Close(); }
+
+bool Graphics::Open(const GraphicsOptions& options, std::string& error) {
+    Close();
+    if (options.offscreen) {
+        m_Surface = SDL_CreateRGBSurfaceWithFormat(0, options.windowWidth, options.windowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!m_Surface) {
+            error = SDL_GetError();
+            return false;
+        }
+        m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
+    } else {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_Window) {
+            error = SDL_GetError();
+            return false;
+        }
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m_Renderer) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(m_Renderer, &m_PixelWidth, &m_PixelHeight);
+    return true;
+}
+
+void Graphics::Close() {
+    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    if (m_Surface) SDL_FreeSurface(m_Surface);
+    m_Renderer = nullptr;
+    m_Window = nullptr;
+    m_Surface = nullptr;
+}
+
+void Graphics::OnResize(int, int) {
+    if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &m_PixelWidth, &m_PixelHeight);
+}
+
+void Graphics::BeginFrame() {
+    if (!m_Renderer) return;
+    SDL_SetRenderDrawColor(m_Renderer, 24, 26, 34, 255);
+    SDL_RenderClear(m_Renderer);
+}
+
+void Graphics::Present() {
+    if (m_Renderer && m_Window) SDL_RenderPresent(m_Renderer);
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+    if (!m_Renderer) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_PixelWidth, m_PixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("Graphics - screenshot to {0} failed: {1}", path, SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/routines/DelayedCalls.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void DelayedCalls::Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> call) {
+    m_Calls.push_back({Ref<Component>(owner), owner, name, Time::TimeAsDouble() + std::max(0.f, delay), rate, std::move(call)});
+}
+
+bool DelayedCalls::IsPending(const Component* owner, const std::string* name) const {
+    for (auto& c : m_Calls)
+        if (!c.cancelled && c.ownerKey == owner && c.owner && (!name || c.name == *name)) return true;
+    return false;
+}
+
+void DelayedCalls::Cancel(const Component* owner, const std::string* name) {
+    for (auto& c : m_Calls)
+        if (c.ownerKey == owner && (!name || c.name == *name)) c.cancelled = true;
+}
+
+void DelayedCalls::Run() {
+    if (m_Running) return;
+    m_Running = true;
+    double now = Time::TimeAsDouble();
+    // Calls added during the pass wait for the next frame.
+    size_t count = m_Calls.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (m_Calls[i].cancelled || !m_Calls[i].owner) {
+            m_Calls[i].cancelled = true;
+            continue;
+        }
+        if (now < m_Calls[i].due) continue;
+        std::function<void()> fn = m_Calls[i].call;  // the call may add calls (and move the vector)
+        if (m_Calls[i].rate >= 0) {
+            // A rate of 0 would run every frame; the engine runs it every frame as well.
+            m_Calls[i].due += m_Calls[i].rate > 0 ? m_Calls[i].rate : 0;
+            if (m_Calls[i].due <= now && m_Calls[i].rate > 0) m_Calls[i].due = now + m_Calls[i].rate;
+        } else {
+            m_Calls[i].cancelled = true;
+        }
+        if (fn) fn();
+    }
+    std::erase_if(m_Calls, [](const Call& c) { return c.cancelled; });
+    m_Running = false;
+}
+
+}  // namespace engine

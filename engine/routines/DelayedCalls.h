@@ -1,0 +1,39 @@
+#pragma once
+// Named delayed and repeating calls of components, in game time (frozen at time scale 0).
+// A call whose component is gone is dropped, never called.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+
+class DelayedCalls {
+public:
+    // `rate` < 0: once. A repeating call first runs after `delay`, then every `rate` seconds.
+    void Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> call);
+    bool IsPending(const Component* owner, const std::string* name) const;
+    void Cancel(const Component* owner, const std::string* name);
+    // Frame step 4, after routines.
+    void Run();
+    void Clear() { m_Calls.clear(); }
+    size_t Count() const { return m_Calls.size(); }
+
+private:
+    struct Call {
+        Ref<Component> owner;
+        const Component* ownerKey;
+        std::string name;
+        double due;
+        float rate;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    std::vector<Call> m_Calls;
+    bool m_Running = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Scene;
+}
+
+void BuildMainScene(engine::Scene& scene);
