@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,18 @@ Animator::Animator(const Animator& other)
 
 Animator::~Animator() = default;
 
+namespace {
+// Names seen by StringToHash, so a warning about an id can say which name it was.
+std::unordered_map<int, std::string>& HashNames() {
+    static std::unordered_map<int, std::string> names;
+    return names;
+}
+std::string NameOfHash(int id) {
+    auto it = HashNames().find(id);
+    return it == HashNames().end() ? std::to_string(id) : it->second;
+}
+}  // namespace
+
 int Animator::StringToHash(const std::string& name) {
     // FNV-1a: stable across runs and builds, so ids may be kept in static tables.
     uint32_t h = 2166136261u;
@@ -26,7 +39,10 @@ int Animator::StringToHash(const std::string& name) {
         h ^= c;
         h *= 16777619u;
     }
-    return static_cast<int>(h);
+    int id = static_cast<int>(h);
+    auto& names = HashNames();
+    if (names.size() < 4096 && !names.count(id)) names.emplace(id, name);
+    return id;
 }
 
 // ---------------------------------------------------------------- controller
@@ -152,8 +168,8 @@ int Animator::ParameterIndex(int id, AnimatorParameterType wanted, const char* a
     if (!ok) {
         std::string key = std::string(action) + std::to_string(id);
         if (m_Warned.insert(key).second) {
-            Log::Warning("Animator - {0} ({1}) has no {2} parameter with id {3}", Owner().Name(), c ? c->name : std::string("no controller"),
-                         action, id);
+            Log::Warning("Animator - {0} ({1}) has no {2} parameter {3}", Owner().Name(),
+                         c ? c->name : std::string("no controller"), action, NameOfHash(id));
         }
         return -1;
     }
