@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -55,11 +56,14 @@ int RunGame(const CommandLine& options) {
     }
     SdlPlatform platform(graphics.get());
     engine.SetPlatform(&platform);
+    // Sound through SDL2_mixer in a window; headless runs (and machines without a device) are silent.
+    auto& audio = engine.AddSystem<AudioSystem>(options.headless ? nullptr : AudioSystem::OpenDeviceOrNull());
 
     RegisterGameScenes(engine);
     std::string first = options.scene.empty() ? "0.Splash" : options.scene;
     if (!engine.Scenes().LoadScene(first)) {
         std::fprintf(stderr, "stagewalker: unknown scene '%s'\n", first.c_str());
+        audio.Shutdown();
         SDL_Quit();
         return 1;
     }
@@ -102,6 +106,7 @@ int RunGame(const CommandLine& options) {
     engine.Scenes().UnloadAll(engine);
     engine.SetGraphics(nullptr);
     graphics.reset();
+    audio.Shutdown();
     SDL_Quit();
     Log::SetFile("");
     return code;

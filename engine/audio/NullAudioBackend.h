@@ -1,0 +1,63 @@
+#pragma once
+// Silent audio for tests and headless runs. It keeps every voice for the clip's length (in
+// unscaled time, as real playback would), so "is it still playing" answers as a speaker would,
+// and it records each play for tests to read.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class NullAudioBackend : public IAudioBackend {
+public:
+    struct PlayRecord {
+        int group;
+        std::string clip;
+        bool oneShot;
+        bool loop;
+        float volume;  // group volume x scale when it started
+        double time;   // unscaled seconds
+    };
+
+    const char* BackendName() const override { return "null"; }
+    bool Audible() const override { return false; }
+    int CreateGroup() override;
+    void ReleaseGroup(int group) override;
+    void SetGroupVolume(int group, float volume) override;
+    void PlayOneShot(int group, const AudioClip& clip, float volumeScale) override;
+    void PlayMain(int group, const AudioClip& clip, bool loop) override;
+    void StopMain(int group) override;
+    bool MainPlaying(int group) const override;
+    void StopAll(int group) override;
+    int PlayingCount(int group) const override;
+    void Update() override;
+
+    const std::vector<PlayRecord>& Plays() const { return m_Plays; }
+    // Plays of one clip key (all groups).
+    int PlayCount(const std::string& clip) const;
+    void ClearPlays() { m_Plays.clear(); }
+    float GroupVolume(int group) const;
+    size_t GroupCount() const { return m_Groups.size(); }
+
+private:
+    struct Voice {
+        std::string clip;
+        double start;
+        double length;
+        bool loop;
+    };
+    struct Group {
+        float volume = 1;
+        std::vector<Voice> oneShots;
+        bool hasMain = false;
+        Voice main;
+    };
+    static bool Sounding(const Voice& v, double now);
+    std::map<int, Group> m_Groups;
+    std::vector<PlayRecord> m_Plays;
+    int m_NextGroup = 1;
+};
+
+}  // namespace engine

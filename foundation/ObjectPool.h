@@ -1,0 +1,49 @@
+#pragma once
+// Recycles copies of templates (effects, pickups, flying icons) instead of creating and
+// destroying them in battle. Copies wait inactive under the pool's object, first in first out;
+// the pool makes a new copy whenever a list runs dry, without an upper bound.
+#include <list>
+#include <map>
+
+#include "engine/core/Component.h"
+#include "foundation/SerializableMaps.h"
+
+class ObjectPool : public engine::ComponentT<ObjectPool> {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("m_ObjectPoolInfo.keys", m_ObjectPoolInfo.keys);
+        v("m_ObjectPoolInfo.values", m_ObjectPoolInfo.values);
+    }
+
+    // The pool of the current scene (found by type when the cached one is gone).
+    static ObjectPool* Instance();
+
+    // An active copy of the template `key` (the caller places it), or none when `key` is none
+    // or has no pool here.
+    engine::SceneObject* Get(engine::SceneObject* key);
+    // Gives the copy `value` of template `key` back: under the pool, inactive, at the back of
+    // the template's list. Each copy is released once by its user.
+    void Release(engine::SceneObject* key, engine::SceneObject* value);
+
+    // Makes the configured copies up front.
+    void OnCreated() override;
+
+    // Copies waiting for `key` (for tests and debugging).
+    size_t WaitingCount(engine::SceneObject* key) const;
+
+    ObjectIntDictionary m_ObjectPoolInfo;
+
+private:
+    struct Queue {
+        engine::Ref<engine::SceneObject> key;
+        std::list<engine::Ref<engine::SceneObject>> copies;
+    };
+    engine::SceneObject* MakeCopy(engine::SceneObject& key);
+    Queue* Find(engine::SceneObject* key);
+    const Queue* Find(engine::SceneObject* key) const;
+
+    // By the template's handle: a handle never matches a later object in the same slot.
+    std::map<uint64_t, Queue> m_PoolQueue;
+    static inline engine::Ref<ObjectPool> s_Instance;
+};
