@@ -1,0 +1,60 @@
+#include "engine/fx/Material.h"
+
+#include <algorithm>
+
+namespace engine {
+
+int Material::PropertyToID(const std::string& name) {
+    uint32_t h = 2166136261u;  // FNV-1a: stable, so ids can live in static tables
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+int Material::ColorId() {
+    static const int id = PropertyToID("_Color");
+    return id;
+}
+int Material::TintColorId() {
+    static const int id = PropertyToID("_TintColor");
+    return id;
+}
+int Material::MixId() {
+    static const int id = PropertyToID("_Mix");
+    return id;
+}
+int Material::MainTexId() {
+    static const int id = PropertyToID("_MainTex");
+    return id;
+}
+
+Color Material::GetColor(int id) const {
+    auto it = m_Colors.find(id);
+    return it == m_Colors.end() ? Color::White() : it->second;
+}
+
+float Material::GetFloat(int id) const {
+    auto it = m_Floats.find(id);
+    return it == m_Floats.end() ? 0.f : it->second;
+}
+
+glm::vec2 Material::GetTextureScale(int id) const {
+    auto it = m_TextureScales.find(id);
+    return it == m_TextureScales.end() ? glm::vec2(1.f) : it->second;
+}
+
+bool Material::HasProperty(const std::string& name) const {
+    int id = PropertyToID(name);
+    return m_Colors.count(id) || m_Floats.count(id) || m_TextureScales.count(id);
+}
+
+Color Material::Apply(const Color& base) const {
+    Color c = base * GetColor(ColorId()) * GetColor(TintColorId());
+    float mix = std::clamp(GetFloat(MixId()), 0.f, 1.f);
+    if (mix > 0) c = Color(c.r + (1 - c.r) * mix, c.g + (1 - c.g) * mix, c.b + (1 - c.b) * mix, c.a);
+    return c;
+}
+
+}  // namespace engine

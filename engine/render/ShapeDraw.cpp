@@ -1,0 +1,159 @@
+#include "engine/render/ShapeDraw.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace engine::draw {
+namespace {
+
+SDL_Color ToSdl(const Color& c) {
+    auto b = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void Triangles(SDL_Renderer* r, const std::vector<SDL_Vertex>& v) {
+    if (v.size() >= 3) SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), nullptr, 0);
+}
+
+SDL_Vertex V(glm::vec2 p, SDL_Color c) { return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}}; }
+
+int SegmentsFor(float radius) { return std::clamp(int(radius * 0.8f) + 12, 12, 96); }
+
+// 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.
+struct Glyph {
+    char c;
+    unsigned char rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}},
+    {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}}, {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+};
+
+const Glyph* FindGlyph(char c) {
+    c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (const Glyph& g : kGlyphs)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<glm::vec2> CirclePoints(glm::vec2 center, float radius, int segments) {
+    std::vector<glm::vec2> pts;
+    pts.reserve(segments);
+    for (int i = 0; i < segments; ++i) {
+        float a = 2.f * float(M_PI) * float(i) / float(segments);
+        pts.push_back(center + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return pts;
+}
+
+void FillPolygon(SDL_Renderer* r, const std::vector<glm::vec2>& points, const Color& color) {
+    if (points.size() < 3 || color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    std::vector<SDL_Vertex> v;
+    v.reserve((points.size() - 2) * 3);
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        v.push_back(V(points[0], c));
+        v.push_back(V(points[i], c));
+        v.push_back(V(points[i + 1], c));
+    }
+    Triangles(r, v);
+}
+
+void FillCircle(SDL_Renderer* r, glm::vec2 center, float radius, const Color& color) {
+    if (radius <= 0) return;
+    if (radius < 1.2f) {
+        FillRect(r, center - glm::vec2(radius), center + glm::vec2(radius), color);
+        return;
+    }
+    FillPolygon(r, CirclePoints(center, radius, SegmentsFor(radius)), color);
+}
+
+void Ring(SDL_Renderer* r, glm::vec2 center, float radius, float thickness, const Color& color) {
+    if (radius <= 0 || thickness <= 0 || color.a <= 0) return;
+    float inner = std::max(0.f, radius - thickness);
+    int n = SegmentsFor(radius);
+    SDL_Color c = ToSdl(color);
+    std::vector<SDL_Vertex> v;
+    v.reserve(size_t(n) * 6);
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2.f * float(M_PI) * float(i) / float(n), a1 = 2.f * float(M_PI) * float(i + 1) / float(n);
+        glm::vec2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
+        glm::vec2 o0 = center + d0 * radius, o1 = center + d1 * radius, i0 = center + d0 * inner, i1 = center + d1 * inner;
+        v.insert(v.end(), {V(o0, c), V(o1, c), V(i0, c), V(i0, c), V(o1, c), V(i1, c)});
+    }
+    Triangles(r, v);
+}
+
+void FillRect(SDL_Renderer* r, glm::vec2 min, glm::vec2 max, const Color& color) {
+    if (color.a <= 0) return;
+    FillPolygon(r, {min, {max.x, min.y}, max, {min.x, max.y}}, color);
+}
+
+void Line(SDL_Renderer* r, glm::vec2 a, glm::vec2 b, float width, const Color& color) {
+    glm::vec2 d = b - a;
+    float len = glm::length(d);
+    if (len < 1e-4f || color.a <= 0) return;
+    glm::vec2 n = glm::vec2(-d.y, d.x) / len * (std::max(width, 1.f) * 0.5f);
+    FillPolygon(r, {a + n, b + n, b - n, a - n}, color);
+}
+
+void Polyline(SDL_Renderer* r, const std::vector<glm::vec2>& points, float width, const Color& color, bool closed) {
+    if (points.size() < 2) return;
+    for (size_t i = 0; i + 1 < points.size(); ++i) Line(r, points[i], points[i + 1], width, color);
+    if (closed && points.size() > 2) Line(r, points.back(), points.front(), width, color);
+    // Round the joints so thick outlines have no notches.
+    if (width > 2.5f)
+        for (auto& p : points) FillCircle(r, p, width * 0.5f, color);
+}
+
+float TextWidth(float height, const std::string& text) {
+    float px = height / 7.f;
+    return text.empty() ? 0.f : (float(text.size()) * 6.f - 1.f) * px;
+}
+
+void Text(SDL_Renderer* r, glm::vec2 center, float height, const std::string& text, const Color& color) {
+    if (text.empty() || color.a <= 0) return;
+    float px = height / 7.f;
+    float x0 = center.x - TextWidth(height, text) * 0.5f;
+    float y0 = center.y - height * 0.5f;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    std::vector<SDL_FRect> rects;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph* g = FindGlyph(text[i]);
+        if (!g) continue;
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (g->rows[row] & (0x10 >> col))
+                    rects.push_back(SDL_FRect{x0 + (float(i) * 6.f + float(col)) * px, y0 + float(row) * px, px, px});
+    }
+    if (!rects.empty()) SDL_RenderFillRectsF(r, rects.data(), int(rects.size()));
+}
+
+}  // namespace engine::draw

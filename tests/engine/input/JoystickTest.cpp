@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Haptics.h"
+#include "engine/input/Joystick.h"
+#include "engine/platform/Input.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class Listener : public ComponentT<Listener> {
+public:
+    int down = 0, up = 0, drag = 0;
+};
+
+class JoystickTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        JoystickSystem::Ensure(*engine);
+        auto& o = Scene().CreateObject("Joystick");
+        stick = o.AddComponent<Joystick>();
+        stick->m_Radius = 100;
+        stick->m_Area = {0, 0, 1080, 800};
+        listener = Scene().CreateObject("Controller").AddComponent<Listener>();
+        stick->AddPointerDownListener(listener, [this] { ++listener->down; });
+        stick->AddPointerUpListener(listener, [this] { ++listener->up; });
+        stick->AddDragListener(listener, [this] { ++listener->drag; });
+    }
+    Joystick* stick = nullptr;
+    Listener* listener = nullptr;
+};
+
+TEST_F(JoystickTest, DirectionAndMagnitudeFromOneFinger) {
+    struct Case {
+        glm::vec2 drag;
+        glm::vec2 axes;
+        float magnitude;
+    };
+    const Case cases[] = {
+        {{100, 0}, {1, 0}, 1},                // full right
+        {{0, -50}, {0, -0.5f}, 0.5f},         // half down
+        {{300, 300}, {0.70711f, 0.70711f}, 1},  // past the rim: clamped to the circle
+        {{5, 3}, {0, 0}, 0},                  // inside the dead zone
+    };
+    for (const Case& c : cases) {
+        Input::PointerDown({400, 300});
+        Step();
+        ASSERT_TRUE(stick->IsHeld());
+        EXPECT_EQ(stick->BasePosition(), glm::vec2(400, 300)) << "a floating base lands under the finger";
+        Input::PointerMove(glm::vec2(400, 300) + c.drag);
+        Step();
+        EXPECT_NEAR(stick->Horizontal(), c.axes.x, 1e-4f) << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(stick->Vertical(), c.axes.y, 1e-4f) << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(stick->Magnitude(), c.magnitude, 1e-4f);
+        Input::PointerUp(glm::vec2(400, 300) + c.drag);
+        Step();
+        EXPECT_FALSE(stick->IsHeld());
+        EXPECT_EQ(stick->Direction(), glm::vec2(0.f));
+    }
+    EXPECT_EQ(listener->down, 4);
+    EXPECT_EQ(listener->up, 4);
+    EXPECT_EQ(listener->drag, 4);
+}
+
+TEST_F(JoystickTest, PressOutsideTheAreaIsIgnoredAndSnappingRounds) {
+    Input::PointerDown({400, 1500});
+    Step();
+    Input::PointerMove({500, 1500});
+    Step();
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(listener->down, 0);
+    Input::PointerUp({500, 1500});
+    Step();
+    EXPECT_EQ(listener->up, 0);
+
+    stick->m_SnapX = stick->m_SnapY = true;
+    stick->m_Floating = false;
+    stick->m_Center = {540, 300};
+    Input::PointerDown({540, 300});
+    Step();
+    Input::PointerMove({570, 260});
+    Step();
+    EXPECT_EQ(stick->Direction(), glm::vec2(1, -1));
+}
+
+TEST_F(JoystickTest, HidingAHeldStickReleasesItAndDeadListenersAreDropped) {
+    Input::PointerDown({300, 300});
+    Step();
+    stick->Owner().SetActive(false);
+    EXPECT_EQ(listener->up, 1);
+    EXPECT_FALSE(stick->IsHeld());
+    stick->Owner().SetActive(true);
+    Input::PointerUp({300, 300});
+    Step();
+
+    engine->Destroy(&listener->Owner());
+    Step();
+    Input::PointerDown({300, 300});
+    Step();  // the destroyed listener's calls are not made (ASan would catch a stale capture)
+    EXPECT_TRUE(stick->IsHeld());
+}
+
+TEST(HapticsTest, RecordsEveryRequest) {
+    struct Counting : IHapticsBackend {
+        int n = 0;
+        void Play(HapticType) override { ++n; }
+    } backend;
+    Haptics::ClearCalls();
+    Haptics::SetBackend(&backend);
+    Haptics::Light();
+    Haptics::Medium();
+    Haptics::Failure();
+    Haptics::SetBackend(nullptr);
+    Haptics::Medium();
+    EXPECT_EQ(Haptics::Calls(), (std::vector<HapticType>{HapticType::Light, HapticType::Medium, HapticType::Failure, HapticType::Medium}));
+    EXPECT_EQ(backend.n, 3);
+    Haptics::ClearCalls();
+}
+
+}  // namespace
