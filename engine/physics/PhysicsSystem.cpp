@@ -1,0 +1,613 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Driven bodies push solved ones as walls would; this makes them all but immovable.
+constexpr float kDrivenMass = 1000.f;
+
+b2Vec2 ToB2(const glm::vec3& p) { return {p.x, p.z}; }
+glm::vec3 ToWorld(const b2Vec2& p, float y = 0.f) { return {p.x, y, p.y}; }
+
+// Box2D angle of a rotation: a yaw that turns +z towards +x turns Box2D's +y towards +x,
+// which is clockwise.
+float AngleOf(const Transform& t) {
+    glm::vec3 f = t.Rotation() * glm::vec3(0, 0, 1);
+    if (f.x * f.x + f.z * f.z < 1e-12f) return 0.f;
+    return -std::atan2(f.x, f.z);
+}
+
+float AngleDelta(float a, float b) {
+    float d = std::fmod(a - b, 2.f * b2_pi);
+    if (d > b2_pi) d -= 2.f * b2_pi;
+    if (d < -b2_pi) d += 2.f * b2_pi;
+    return d;
+}
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+PhysicsBody* RecordOf(b2Body* b) { return reinterpret_cast<PhysicsBody*>(b->GetUserData().pointer); }
+
+}  // namespace
+
+// Box2D's callbacks: they only record (the world is locked inside them).
+class PhysicsSystem::Listener : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit Listener(PhysicsSystem& s) : m_System(s) {}
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider* a = ColliderOf(fa);
+        Collider* b = ColliderOf(fb);
+        return m_System.LayersInteract(a->m_CachedLayer, b->m_CachedLayer);
+    }
+    void BeginContact(b2Contact* c) override { Record(c, true); }
+    void EndContact(b2Contact* c) override { Record(c, false); }
+    void PreSolve(b2Contact* c, const b2Manifold*) override {
+        // Only solved bodies are pushed; everything else follows its transform.
+        const PhysicsBody* a = RecordOf(c->GetFixtureA()->GetBody());
+        const PhysicsBody* b = RecordOf(c->GetFixtureB()->GetBody());
+        bool solved = (a && a->pushed) || (b && b->pushed);
+        if (!solved) c->SetEnabled(false);
+    }
+
+private:
+    void Record(b2Contact* c, bool begin) {
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        QueuedEvent e;
+        e.a = Ref<Collider>(ColliderOf(fa));
+        e.b = Ref<Collider>(ColliderOf(fb));
+        e.begin = begin;
+        e.overlap = fa->IsSensor() || fb->IsSensor();
+        if (begin && !e.overlap) {
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            if (c->GetManifold()->pointCount > 0) e.point = ToWorld(wm.points[0]);
+            e.normal = ToWorld(wm.normal);
+        }
+        if (begin) {
+            b2Vec2 rv = fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity();
+            e.relativeVelocity = ToWorld(rv);
+        }
+        m_System.Queue(std::move(e));
+    }
+    PhysicsSystem& m_System;
+};
+
+PhysicsSystem::PhysicsSystem()
+    : m_World(std::make_unique<b2World>(b2Vec2(0.f, 0.f))),
+      m_Listener(std::make_unique<Listener>(*this)),
+      m_StaticLayers(Layers::GetMask({"Obstacles", "Wall", "Ground", "ToNextStage", "GiveUp", "Continue", "Trap"})) {
+    m_World->SetContactListener(m_Listener.get());
+    m_World->SetContactFilter(m_Listener.get());
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Colliders that outlive the system (objects freed after it) must not reach back.
+    for (Collider* c : m_Colliders) {
+        c->m_Fixture = nullptr;
+        c->m_Body = nullptr;
+        c->m_System = nullptr;
+    }
+    m_World->SetContactListener(nullptr);
+}
+
+PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
+    if (auto* s = engine.GetSystem<PhysicsSystem>()) return *s;
+    return engine.AddSystem<PhysicsSystem>();
+}
+
+// ---------------------------------------------------------------- layer rules
+
+void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    uint32_t ba = 1u << a, bb = 1u << b;
+    if (ignore) {
+        m_Ignore[a] |= bb;
+        m_Ignore[b] |= ba;
+    } else {
+        m_Ignore[a] &= ~bb;
+        m_Ignore[b] &= ~ba;
+    }
+    // Existing pairs are filtered again before the next step (not from inside a callback).
+    m_RefilterAll = true;
+}
+
+bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    return (m_Ignore[a] >> b) & 1u;
+}
+
+// ---------------------------------------------------------------- colliders and bodies
+
+PhysicsBody& PhysicsSystem::BodyFor(Collider& collider, SceneObject*& bodyOwner) {
+    Rigidbody* rb = nullptr;
+    bodyOwner = &collider.Owner();
+    for (SceneObject* o = &collider.Owner(); o; o = o->Parent()) {
+        if (Rigidbody* r = o->GetComponent<Rigidbody>(); r && r->IsActiveAndEnabled()) {
+            rb = r;
+            bodyOwner = o;
+            break;
+        }
+    }
+    uint64_t key = Ref<SceneObject>(bodyOwner).Key();
+    auto it = m_Bodies.find(key);
+    if (it != m_Bodies.end()) return *it->second;
+
+    auto rec = std::make_unique<PhysicsBody>();
+    rec->owner = Ref<SceneObject>(bodyOwner);
+    rec->rigidbody = Ref<Rigidbody>(rb);
+    if (rb) {
+        rec->mode = PhysicsBody::Mode::Solved;
+        rec->pushed = !rb->IsKinematic();
+    } else if (m_StaticLayers & Layers::Bit(bodyOwner->Layer()))
+        rec->mode = PhysicsBody::Mode::Static;
+    else
+        rec->mode = PhysicsBody::Mode::Driven;
+
+    const Transform& t = bodyOwner->GetTransform();
+    b2BodyDef def;
+    def.type = rec->mode == PhysicsBody::Mode::Static ? b2_staticBody : b2_dynamicBody;
+    def.position = ToB2(t.Position());
+    def.angle = AngleOf(t);
+    def.fixedRotation = true;
+    def.gravityScale = 0.f;
+    // A sleeping body moved by its transform would miss its end events.
+    def.allowSleep = rec->mode == PhysicsBody::Mode::Solved;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
+    rec->body = m_World->CreateBody(&def);
+    rec->written = {def.position.x, def.position.y};
+    PhysicsBody& ref = *rec;
+    m_Bodies.emplace(key, std::move(rec));
+    return ref;
+}
+
+void PhysicsSystem::AddCollider(Collider& collider) {
+    if (collider.m_Fixture) return;
+    collider.m_System = this;
+    CreateFixture(collider);
+    collider.m_ListIndex = m_Colliders.size();
+    m_Colliders.push_back(&collider);
+}
+
+void PhysicsSystem::CreateFixture(Collider& collider) {
+    SceneObject* owner = nullptr;
+    PhysicsBody& rec = BodyFor(collider, owner);
+    const Transform& ot = owner->GetTransform();
+    const Transform& ct = collider.Owner().GetTransform();
+
+    // The shape in the body's frame, from the transforms as they are now (the body itself
+    // may still stand where the last step left it).
+    b2Rot ownerRot(AngleOf(ot));
+    b2Vec2 local = b2MulT(ownerRot, ToB2(ct.TransformPoint(collider.Center())) - ToB2(ot.Position()));
+    float relAngle = AngleDelta(AngleOf(ct), AngleOf(ot));
+    glm::vec3 scale = glm::abs(ct.LossyScale());
+
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef fd;
+    if (collider.ShapeKind() == Collider::Shape::Circle) {
+        circle.m_p = local;
+        circle.m_radius = std::max(collider.ShapeRadius() * std::max(scale.x, scale.z), 0.001f);
+        fd.shape = &circle;
+    } else {
+        glm::vec2 size = collider.ShapeSize();
+        float hx = std::max(0.5f * size.x * scale.x, 0.001f);
+        float hy = std::max(0.5f * size.y * scale.z, 0.001f);
+        box.SetAsBox(hx, hy, local, relAngle);
+        fd.shape = &box;
+    }
+    fd.isSensor = collider.IsTrigger();
+    fd.friction = 0.f;  // top-down: sliding along a wall keeps its speed
+    fd.restitution = 0.f;
+    fd.density = 1.f;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    collider.m_CachedLayer = collider.Owner().Layer();
+    collider.m_Body = &rec;
+    collider.m_Fixture = rec.body->CreateFixture(&fd);
+    ++rec.colliders;
+    if (rec.body->GetType() == b2_dynamicBody) {
+        b2MassData md;
+        md.mass = rec.mode == PhysicsBody::Mode::Solved && rec.rigidbody ? rec.rigidbody->Mass() : kDrivenMass;
+        md.center = b2Vec2(0, 0);
+        md.I = 1.f;
+        rec.body->SetMassData(&md);
+    }
+}
+
+void PhysicsSystem::RemoveCollider(Collider& collider) {
+    if (collider.m_System != this) return;
+    if (collider.m_Fixture) {
+        DestroyFixture(collider);
+        // The pairs it ended are delivered now, while both colliders still exist.
+        if (!m_Delivering && !m_InStep) Deliver();
+    }
+    size_t i = collider.m_ListIndex;
+    if (i < m_Colliders.size() && m_Colliders[i] == &collider) {
+        m_Colliders[i] = m_Colliders.back();
+        m_Colliders[i]->m_ListIndex = i;
+        m_Colliders.pop_back();
+    }
+    collider.m_System = nullptr;
+}
+
+void PhysicsSystem::DestroyFixture(Collider& collider) {
+    PhysicsBody* rec = collider.m_Body;
+    b2Fixture* f = collider.m_Fixture;
+    collider.m_Fixture = nullptr;
+    collider.m_Body = nullptr;
+    if (!rec || !f) return;
+    rec->body->DestroyFixture(f);  // Box2D reports the ended contacts to the listener
+    if (--rec->colliders <= 0) {
+        uint64_t key = rec->owner.Key();
+        m_World->DestroyBody(rec->body);
+        m_Bodies.erase(key);
+    }
+}
+
+void PhysicsSystem::RebindBelow(SceneObject& root) {
+    std::vector<Collider*> list;
+    for (Collider* c : m_Colliders)
+        if (&c->Owner() == &root || c->Owner().IsChildOf(root)) list.push_back(c);
+    std::vector<Ref<Collider>> refs(list.begin(), list.end());
+    for (auto& r : refs)
+        if (Collider* c = r.Get()) RemoveCollider(*c);
+    for (auto& r : refs)
+        if (Collider* c = r.Get(); c && c->IsActiveAndEnabled()) AddCollider(*c);
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::FixedStep(float dt) {
+    if (dt <= 0) return;
+    DriveBodies(dt);
+    m_InStep = true;
+    m_World->Step(dt, 8, 3);
+    // Box2D updates contacts before it moves bodies; a second, empty step updates them at the
+    // new positions, so the events of this step describe where things now stand.
+    m_World->Step(0.f, 8, 3);
+    m_InStep = false;
+    WriteBack(dt);
+    Deliver();
+}
+
+void PhysicsSystem::DriveBodies(float dt) {
+    m_Solved.clear();
+    for (Collider* c : m_Colliders) {
+        int layer = c->Owner().Layer();
+        if (layer != c->m_CachedLayer || m_RefilterAll) {
+            c->m_CachedLayer = layer;
+            if (c->m_Fixture) c->m_Fixture->Refilter();
+        }
+    }
+    m_RefilterAll = false;
+
+    for (auto& [key, recPtr] : m_Bodies) {
+        PhysicsBody& rec = *recPtr;
+        SceneObject* owner = rec.owner.Get();
+        if (!owner) continue;
+        const Transform& t = owner->GetTransform();
+        b2Vec2 target = ToB2(t.Position());
+        float angle = AngleOf(t);
+        b2Body* body = rec.body;
+        b2Vec2 cur = body->GetPosition();
+        bool turned = std::fabs(AngleDelta(angle, body->GetAngle())) > 1e-5f;
+
+        Rigidbody* rb = rec.rigidbody.Get();
+        PhysicsBody::Mode mode = rec.mode;
+        if (mode == PhysicsBody::Mode::Solved && (!rb || rb->IsKinematic())) mode = PhysicsBody::Mode::Driven;
+        rec.pushed = mode == PhysicsBody::Mode::Solved;
+
+        if (mode == PhysicsBody::Mode::Static) {
+            if ((target - cur).LengthSquared() > 1e-10f || turned) body->SetTransform(target, angle);
+            continue;
+        }
+        if (mode == PhysicsBody::Mode::Driven) {
+            b2Vec2 delta = target - cur;
+            if (delta.Length() > kTeleportDistance) {
+                body->SetTransform(target, angle);
+                body->SetLinearVelocity(b2Vec2(0, 0));
+                body->SetAwake(true);
+            } else {
+                if (turned) body->SetTransform(cur, angle);
+                body->SetLinearVelocity((1.f / dt) * delta);
+            }
+            rec.written = {target.x, target.y};
+            continue;
+        }
+
+        // Solved: forces and drag, plus the move its transform was given from outside.
+        glm::vec2 v = rb->m_Velocity + rb->m_Force * (dt / rb->Mass()) + rb->m_VelocityChange;
+        rb->m_Force = {0, 0};
+        rb->m_VelocityChange = {0, 0};
+        v *= std::max(0.f, 1.f - rb->Drag() * dt);
+        rb->m_Velocity = v;
+        b2Vec2 outside = target - b2Vec2(rec.written.x, rec.written.y);
+        float md = body->GetMass();
+        if (std::fabs(md - rb->Mass()) > 1e-6f) {
+            b2MassData data{rb->Mass(), b2Vec2(0, 0), 1.f};
+            body->SetMassData(&data);
+        }
+        if (outside.Length() > kTeleportDistance) {
+            body->SetTransform(target, angle);
+            body->SetLinearVelocity(b2Vec2(v.x, v.y));
+            body->SetAwake(true);
+            outside.SetZero();
+        } else {
+            if (turned) body->SetTransform(cur, angle);
+            b2Vec2 vel = b2Vec2(v.x, v.y) + (1.f / dt) * outside;
+            if (vel.LengthSquared() > 0) body->SetAwake(true);
+            body->SetLinearVelocity(vel);
+        }
+        rec.written = {cur.x, cur.y};
+        m_Solved.push_back({&rec, outside.LengthSquared() > 0});
+    }
+}
+
+void PhysicsSystem::WriteBack(float dt) {
+    (void)dt;
+    for (auto& [rec, moved] : m_Solved) {
+        Rigidbody* rb = rec->rigidbody.Get();
+        SceneObject* owner = rec->owner.Get();
+        if (!rb || !owner) continue;
+        b2Vec2 p = rec->body->GetPosition();
+        Transform& t = owner->GetTransform();
+        glm::vec3 world = t.Position();
+        t.SetPosition({p.x, world.y, p.y});
+        rec->written = {p.x, p.y};
+        if (!moved) {
+            b2Vec2 v = rec->body->GetLinearVelocity();
+            rb->m_Velocity = {v.x, v.y};
+        }
+    }
+    m_Solved.clear();
+}
+
+// ---------------------------------------------------------------- events
+
+namespace {
+void SendTo(SceneObject& target, Collider& self, Collider& other, const PhysicsSystem::QueuedEvent& e, bool flip,
+            std::vector<SceneObject*>& done) {
+    if (std::find(done.begin(), done.end(), &target) != done.end()) return;
+    done.push_back(&target);
+    Scene* scene = target.GetScene();
+    if (!scene || !scene->Live() || target.IsDestroying()) return;
+    // Snapshot: a handler may add or remove components.
+    std::vector<Ref<Component>> list;
+    list.reserve(target.Components().size());
+    for (auto& c : target.Components()) list.emplace_back(c.get());
+    Ref<Collider> selfRef(&self), otherRef(&other);
+    for (auto& r : list) {
+        Component* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        Collider* o = otherRef.Get();
+        Collider* s = selfRef.Get();
+        if (!o || !s) return;
+        if (e.overlap) {
+            if (e.begin)
+                c->OnOverlapBegin(*o);
+            else
+                c->OnOverlapEnd(*o);
+        } else {
+            Collision col;
+            col.collider = o;
+            col.thisCollider = s;
+            col.gameObject = &o->Owner();
+            col.point = e.point;
+            col.normal = flip ? -e.normal : e.normal;
+            col.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
+            if (e.begin)
+                c->OnContactBegin(col);
+            else
+                c->OnContactEnd(col);
+        }
+    }
+}
+
+void SendSide(Collider& self, Collider& other, const PhysicsSystem::QueuedEvent& e, bool flip, SceneObject* bodyOwner) {
+    std::vector<SceneObject*> done;
+    SendTo(self.Owner(), self, other, e, flip, done);
+    if (bodyOwner && bodyOwner != &self.Owner()) SendTo(*bodyOwner, self, other, e, flip, done);
+}
+}  // namespace
+
+void PhysicsSystem::Deliver() {
+    if (m_Delivering) return;
+    m_Delivering = true;
+    // Index loop: handlers may end more pairs (disable, destroy), which append here.
+    for (size_t i = 0; i < m_Events.size(); ++i) {
+        QueuedEvent e = m_Events[i];
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!a || !b) continue;
+        SceneObject* ownerA = a->m_Body ? a->m_Body->owner.Get() : nullptr;
+        SceneObject* ownerB = b->m_Body ? b->m_Body->owner.Get() : nullptr;
+        Ref<SceneObject> refB(ownerB);
+        SendSide(*a, *b, e, false, ownerA);
+        a = e.a.Get();
+        b = e.b.Get();
+        if (!a || !b) continue;
+        SendSide(*b, *a, e, true, refB.Get());
+    }
+    m_Events.clear();
+    m_Delivering = false;
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsSystem::Accepts(const Collider& c, const QueryFilter& f) const {
+    int layer = c.Owner().Layer();
+    if (!(f.layerMask & Layers::Bit(layer))) return false;
+    if (!f.hitTriggers && c.IsTrigger()) return false;
+    if (f.queryLayer >= 0 && GetIgnoreLayerCollision(f.queryLayer, layer)) return false;
+    return true;
+}
+
+namespace {
+class AabbCollect : public b2QueryCallback {
+public:
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+
+class ClosestRay : public b2RayCastCallback {
+public:
+    std::function<bool(const Collider&)> accept;
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point, normal;
+    float fraction = 1.f;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+        if (!accept(*ColliderOf(f))) return -1.f;  // ignore and go on
+        fixture = f;
+        point = p;
+        normal = n;
+        fraction = frac;
+        return frac;  // clip: only closer hits from now on
+    }
+};
+}  // namespace
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                            const QueryFilter& filter) const {
+    hit = RaycastHit{};
+    float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
+    glm::vec3 dir = direction / len;
+    float planar = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+    // Long enough for any map, short enough for Box2D's tree arithmetic.
+    float reach = std::min(maxDistance, 1e5f);
+
+    if (planar < 1e-4f) {
+        // Straight up or down: the colliders under the ground point, at their object's height.
+        bool any = false;
+        for (Collider* c : OverlapPoint(origin, filter)) {
+            float y = c->Owner().GetTransform().Position().y;
+            float t = (y - origin.y) / dir.y;
+            if (t < 0 || t > reach) continue;
+            if (!any || t < hit.distance) {
+                any = true;
+                hit.collider = c;
+                hit.gameObject = &c->Owner();
+                hit.distance = t;
+                hit.point = {origin.x, y, origin.z};
+                hit.normal = {0, 0, 0};
+            }
+        }
+        return any;
+    }
+
+    ClosestRay cb;
+    cb.accept = [&](const Collider& c) { return Accepts(c, filter); };
+    b2Vec2 p1 = ToB2(origin);
+    b2Vec2 d2(dir.x / planar, dir.z / planar);
+    float planarReach = reach * planar;
+    b2Vec2 p2 = p1 + planarReach * d2;
+    m_World->RayCast(&cb, p1, p2);
+    if (!cb.fixture) return false;
+    Collider* c = ColliderOf(cb.fixture);
+    hit.collider = c;
+    hit.gameObject = &c->Owner();
+    hit.distance = cb.fraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::vec3(cb.normal.x, 0.f, cb.normal.y);
+    return true;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapPoint(const glm::vec3& point, const QueryFilter& filter) const {
+    std::vector<Collider*> out;
+    b2Vec2 p = ToB2(point);
+    AabbCollect cb;
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+    m_World->QueryAABB(&cb, box);
+    for (b2Fixture* f : cb.found) {
+        Collider* c = ColliderOf(f);
+        if (Accepts(*c, filter) && f->TestPoint(p)) out.push_back(c);
+    }
+    return out;
+}
+
+bool PhysicsSystem::CheckPoint(const glm::vec3& point, const QueryFilter& filter) const {
+    return !OverlapPoint(point, filter).empty();
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapCircle(const glm::vec3& center, float radius, const QueryFilter& filter) const {
+    if (!(radius > 0)) return OverlapPoint(center, filter);
+    std::vector<Collider*> out;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform xf(ToB2(center), b2Rot(0.f));
+    AabbCollect cb;
+    b2AABB box;
+    box.lowerBound = xf.p - b2Vec2(radius, radius);
+    box.upperBound = xf.p + b2Vec2(radius, radius);
+    m_World->QueryAABB(&cb, box);
+    for (b2Fixture* f : cb.found) {
+        Collider* c = ColliderOf(f);
+        if (!Accepts(*c, filter)) continue;
+        // The tree reports fattened boxes; the shapes decide.
+        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<ColliderOutline> PhysicsSystem::Outlines() const {
+    std::vector<ColliderOutline> out;
+    out.reserve(m_Colliders.size());
+    for (Collider* c : m_Colliders) {
+        if (!c->m_Fixture) continue;
+        ColliderOutline o;
+        const b2Transform& xf = c->m_Fixture->GetBody()->GetTransform();
+        const b2Shape* s = c->m_Fixture->GetShape();
+        if (s->GetType() == b2Shape::e_circle) {
+            auto* cs = static_cast<const b2CircleShape*>(s);
+            b2Vec2 p = b2Mul(xf, cs->m_p);
+            o.shape = Collider::Shape::Circle;
+            o.center = {p.x, p.y};
+            o.radius = cs->m_radius;
+        } else {
+            auto* ps = static_cast<const b2PolygonShape*>(s);
+            o.shape = Collider::Shape::Box;
+            b2Vec2 sum(0, 0);
+            for (int i = 0; i < 4 && i < ps->m_count; ++i) {
+                b2Vec2 p = b2Mul(xf, ps->m_vertices[i]);
+                o.corners[i] = {p.x, p.y};
+                sum += p;
+            }
+            o.center = {sum.x / 4.f, sum.y / 4.f};
+        }
+        o.isTrigger = c->IsTrigger();
+        o.isStatic = c->m_Body && c->m_Body->mode == PhysicsBody::Mode::Static;
+        o.layer = c->Owner().Layer();
+        o.collider = Ref<Collider>(c);
+        out.push_back(o);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- shorthands
+
+PhysicsSystem& Physics::System() { return PhysicsSystem::Of(Engine::Get()); }
+
+void Physics::SetCollidersEnabled(SceneObject& root, bool enabled) {
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true)) c->SetEnabled(enabled);
+}
+
+void Physics::SetCollidersTrigger(SceneObject& root, bool trigger) {
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true)) c->SetTrigger(trigger);
+}
+
+}  // namespace engine
