@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Random.h"
 #include "foundation/Utility.h"
 #include "tests/support/TestSupport.h"
@@ -167,7 +170,39 @@ TEST(UtilityGeometryTest, RotateYawsForwardTowardsTheTarget) {
     EXPECT_NEAR(same.w, 1.f, 1e-6f);
 }
 
-class UtilitySceneTest : public testing_support::EngineTest {};
+class UtilitySceneTest : public testing_support::EngineTest {
+protected:
+    void TearDown() override {
+        Utility::SetPhysicsQuery(nullptr);
+        EngineTest::TearDown();
+    }
+    engine::SceneObject& Block(const char* layer, glm::vec3 pos, float height, bool trigger = false) {
+        auto& o = Scene().CreateObject(layer);
+        o.SetLayer(engine::Layers::NameToLayer(layer));
+        o.GetTransform().SetPosition({pos.x, height, pos.z});
+        auto* box = o.AddComponent<engine::BoxCollider>();
+        box->SetSize({1.f, 1.f, 1.f});
+        box->SetTrigger(trigger);
+        return o;
+    }
+};
+
+TEST_F(UtilitySceneTest, HitObstacleOverTheEnginePhysics) {
+    engine::PhysicsSystem::Of(*engine);
+    Utility::SetPhysicsQuery(std::make_shared<EnginePhysicsQuery>());
+    Block("Obstacles", {0.f, 0.f, 0.f}, 0.f);
+    Block("Wall", {5.f, 0.f, 0.f}, 3.f);
+    Block("Enemy", {10.f, 0.f, 0.f}, 0.f);
+    Block("Obstacles", {15.f, 0.f, 0.f}, 0.f, true);
+    Block("Wall", {20.f, 0.f, 0.f}, 950.f);  // beyond the ray's 1000 units from y = -100
+    Step();
+    EXPECT_TRUE(Utility::HitObstacle({0.2f, 40.f, -0.3f}));
+    EXPECT_TRUE(Utility::HitObstacle({5.f, 0.f, 0.f}));
+    EXPECT_FALSE(Utility::HitObstacle({10.f, 0.f, 0.f}));  // another layer
+    EXPECT_TRUE(Utility::HitObstacle({15.f, 0.f, 0.f}));   // triggers count
+    EXPECT_FALSE(Utility::HitObstacle({20.f, 0.f, 0.f}));
+    EXPECT_FALSE(Utility::HitObstacle({2.5f, 0.f, 2.5f}));  // open ground
+}
 
 TEST_F(UtilitySceneTest, RotateReadsWorldPositions) {
     auto& parent = Scene().CreateObject("P");
