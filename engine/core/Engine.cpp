@@ -69,6 +69,7 @@ Engine::~Engine() {
     m_Routines.Clear();
     m_Calls.Clear();
     m_Systems.clear();
+    m_PendingSystems.clear();
     if (g_Engine == this) g_Engine = nullptr;
 }
 
@@ -84,6 +85,10 @@ Scene& Engine::ActiveScene() {
 }
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+    if (m_InFrame) {
+        m_PendingSystems.push_back(std::move(system));
+        return;
+    }
     auto it = std::upper_bound(m_Systems.begin(), m_Systems.end(), system->Order(),
                                [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->Order(); });
     m_Systems.insert(it, std::move(system));
@@ -97,6 +102,14 @@ void Engine::Step(float unscaledDt) {
     Time::s_UnscaledTime += unscaledDt;
     Time::s_DeltaTime = dt * Time::s_TimeScale;
     Time::s_Time += Time::s_DeltaTime;
+
+    for (auto& pending : m_PendingSystems) {
+        auto it = std::upper_bound(m_Systems.begin(), m_Systems.end(), pending->Order(),
+                                   [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->Order(); });
+        m_Systems.insert(it, std::move(pending));
+    }
+    m_PendingSystems.clear();
+    m_InFrame = true;
 
     Scene& scene = ActiveScene();
 
@@ -145,6 +158,7 @@ void Engine::Step(float unscaledDt) {
     m_Scenes.Update(*this);
     RunDestroys();
     if (Scene* active = m_Scenes.ActiveScene()) active->Compact();
+    m_InFrame = false;
 }
 
 void Engine::Render() {

@@ -63,9 +63,13 @@ public:
         InsertSystem(std::move(sys));
         return ref;
     }
+    // A system added while the loop walks the systems (from inside a frame) joins at the
+    // start of the next frame; GetSystem finds it at once.
     template <class T>
     T* GetSystem() const {
         for (auto& s : m_Systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (auto& s : m_PendingSystems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
@@ -103,6 +107,8 @@ private:
     RoutineScheduler m_Routines;
     DelayedCalls m_Calls;
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
+    std::vector<std::unique_ptr<EngineSystem>> m_PendingSystems;
+    bool m_InFrame = false;
     Graphics* m_Graphics = nullptr;
     PlatformEvents* m_Platform = nullptr;
     std::vector<Ref<SceneObject>> m_DestroyQueue;
