@@ -51,8 +51,6 @@ Points Shape(const std::string& sprite, float hx, float hz) {
     if (sprite == "capsule") return Capsule(hx, hz);
     if (sprite == "triangle") return {{0, hz}, {hx, -hz}, {-hx, -hz}};
     if (sprite == "diamond") return {{0, hz}, {hx, 0}, {0, -hz}, {-hx, 0}};
-    if (sprite == "arrow")
-        return {{0, -hz * 0.3f}, {-hx * 0.35f, -hz}, {-hx * 0.35f, 0}, {-hx, 0}, {0, hz}, {hx, 0}, {hx * 0.35f, 0}, {hx * 0.35f, -hz}};
     if (sprite == "star") {
         Points p{{0, 0}};
         for (int i = 0; i <= 10; ++i) {
@@ -85,7 +83,17 @@ void SpriteRenderer::DrawWorld(WorldView& view) {
     Color fill = Shade(m_Color);
     float alpha = fill.a;
 
-    if (m_Sprite == "cross") {
+    if (m_Sprite == "arrow") {
+        // Not convex: a shaft and a head, each filled on its own.
+        draw::FillPolygon(r, toPxAll({{-hx * 0.35f, -hz}, {hx * 0.35f, -hz}, {hx * 0.35f, 0}, {-hx * 0.35f, 0}}), fill);
+        draw::FillPolygon(r, toPxAll({{0, hz}, {hx, 0}, {-hx, 0}}), fill);
+        if (m_OutlineColor.a > 0) {
+            Color oc = m_OutlineColor;
+            oc.a *= alpha;
+            draw::Polyline(r, toPxAll({{0, hz}, {hx, 0}, {hx * 0.35f, 0}, {hx * 0.35f, -hz}, {-hx * 0.35f, -hz}, {-hx * 0.35f, 0}, {-hx, 0}}),
+                           m_OutlineWidth, oc, true);
+        }
+    } else if (m_Sprite == "cross") {
         float w = std::min(hx, hz) * 0.35f;
         draw::FillPolygon(r, toPxAll({{-hx, -hz + w}, {-hx + w, -hz}, {hx, hz - w}, {hx - w, hz}}), fill);
         draw::FillPolygon(r, toPxAll({{hx, -hz + w}, {hx - w, -hz}, {-hx, hz - w}, {-hx + w, hz}}), fill);

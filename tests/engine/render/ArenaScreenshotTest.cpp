@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/fx/FxSystem.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ShapeDraw.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/render/WorldView.h"
+#include "tests/engine/render/ArenaFixture.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class ArenaScreenshotTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FxSystem::Ensure(*engine);
+        world = &WorldRenderer::Ensure(*engine);
+        std::string error;
+        GraphicsOptions go;
+        go.offscreen = true;
+        go.windowWidth = 540;
+        go.windowHeight = 960;
+        ASSERT_TRUE(graphics.Open(go, error)) << error;
+    }
+    void TearDown() override {
+        engine->afterRender = nullptr;
+        WorldRenderer::SetDebugOverlay(false);
+        WorldRenderer::SetDebugDrawer("test", nullptr);
+        engine->SetGraphics(nullptr);
+        EngineTest::TearDown();
+    }
+    // Colour of a pixel of a saved PNG.
+    static SDL_Color PixelAt(const std::string& path, int x, int y) {
+        SDL_Surface* s = IMG_Load(path.c_str());
+        SDL_Color c{0, 0, 0, 0};
+        if (!s) return c;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        c = {p[0], p[1], p[2], p[3]};
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+        return c;
+    }
+    Graphics graphics;
+    WorldRenderer* world = nullptr;
+};
+
+TEST_F(ArenaScreenshotTest, ArenaIsDrawnAndWrittenAsPng) {
+    arena_fixture::Arena arena = arena_fixture::Build(Scene());
+    ASSERT_EQ(arena.units, 30);
+    StepSeconds(1.f);  // units walk, particles fill in (headless: nothing drawn yet)
+    engine->SetGraphics(&graphics);
+
+    std::string path = dir->File("arena.png");
+    if (const char* keep = std::getenv("STAGEWALKER_ARENA_PNG")) path = keep;
+    bool saved = false;
+    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
+    Step();
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // Everything with a renderer was drawn: ground, 6 walls and door, 9 obstacles, 30 bodies and
+    // 30 bars, 6 markers and pickups, 3 particle systems, 3 lines.
+    EXPECT_EQ(world->LastDrawCount(), 1u + 6 + 9 + 60 + 6 + 3 + 3);
+
+    // The camera shows the whole 11 x 19 field: 960 px / 21.2 units.
+    float ppu = 960.f / 21.2f;
+    auto px = [&](float x, float z) { return glm::ivec2(int(270 + x * ppu), int(480 - z * ppu)); };
+    // The obstacle at cell (8, 5) is magenta; the wall on the left is brown; outside is the background.
+    glm::ivec2 m = px(-5.5f + 8.5f - 0.3f, -9.5f + 6.5f + 0.1f);
+    SDL_Color magenta = PixelAt(path, m.x, m.y);
+    EXPECT_GT(magenta.r, magenta.g + 60);
+    EXPECT_GT(magenta.b, magenta.g + 60);
+    glm::ivec2 w = px(-5.75f, -2.2f);
+    SDL_Color wallC = PixelAt(path, w.x, w.y);
+    EXPECT_GT(wallC.r, wallC.b);
+    SDL_Color corner = PixelAt(path, 2, 2);
+    EXPECT_LT(corner.r + corner.g + corner.b, 120);
+}
+
+TEST_F(ArenaScreenshotTest, DebugOverlayDrawsOnlyBehindTheFlag) {
+    int calls = 0;
+    WorldRenderer::SetDebugDrawer("test", [&](WorldView& view) {
+        ++calls;
+        draw::FillCircle(view.Renderer(), view.ToPixels({0, 0, 0}), 10, Color(1, 0, 1, 1));
+    });
+    engine->SetGraphics(&graphics);
+    Step();
+    EXPECT_EQ(calls, 0);
+    WorldRenderer::SetDebugOverlay(true);
+    Step();
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
