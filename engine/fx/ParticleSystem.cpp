@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fx/PhysicsParticleWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ShapeDraw.h"
 #include "engine/render/WorldView.h"
 
@@ -15,7 +18,20 @@ uint64_t g_NextSeed = 0x51ED5EEDull;
 }  // namespace
 
 void ParticleSystem::SetCollisionWorld(IParticleCollisionWorld* world) { g_CollisionWorld = world; }
-IParticleCollisionWorld* ParticleSystem::CollisionWorld() { return g_CollisionWorld; }
+IParticleCollisionWorld* ParticleSystem::CollisionWorld() {
+    if (g_CollisionWorld) return g_CollisionWorld;
+    // Without an installed world, the engine's physics serves (when it has one).
+    static const PhysicsSystem* s_For = nullptr;
+    static std::unique_ptr<PhysicsParticleWorld> s_World;
+    Engine* e = Engine::TryGet();
+    const PhysicsSystem* physics = e ? e->GetSystem<PhysicsSystem>() : nullptr;
+    if (!physics) return nullptr;
+    if (physics != s_For || !s_World) {
+        s_World = std::make_unique<PhysicsParticleWorld>(*physics);
+        s_For = physics;
+    }
+    return s_World.get();
+}
 
 ParticleSystem::Runtime::Runtime() : random(g_NextSeed++) {}
 
@@ -111,7 +127,8 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity.y -= 9.81f * m_GravityModifier * dt;
         p.position += p.velocity * dt;
     }
-    if (m_Collision && g_CollisionWorld) Collide(m_Run.particles, previous);
+    if (m_Collision && !m_Run.particles.empty())
+        if (IParticleCollisionWorld* world = CollisionWorld()) Collide(*world, m_Run.particles, previous);
     std::erase_if(m_Run.particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
     // Emit for this frame.
@@ -158,13 +175,14 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Collide(std::vector<Particle>& particles, const std::vector<glm::vec3>& previous) {
+void ParticleSystem::Collide(IParticleCollisionWorld& world, std::vector<Particle>& particles,
+                             const std::vector<glm::vec3>& previous) {
     for (size_t i = 0; i < particles.size(); ++i) {
         Particle& p = particles[i];
         if (p.age >= p.lifetime) continue;
         glm::vec3 point, normal;
         float radius = p.size * m_CollisionRadiusScale;
-        SceneObject* hit = g_CollisionWorld->SweepParticle(previous[i], p.position, radius, m_CollidesWith, point, normal);
+        SceneObject* hit = world.SweepParticle(previous[i], p.position, radius, m_CollidesWith, point, normal);
         if (!hit || hit->IsChildOf(Owner()) || hit == &Owner()) continue;
         m_Run.events.push_back({point, normal, p.velocity, Ref<SceneObject>(hit)});
         if (m_KillOnCollision) {

@@ -106,6 +106,7 @@ public:
     void OnActivated() override;
     void OnDeactivated() override;
 
+    // The world particles collide with: the installed one, else the engine's physics.
     static void SetCollisionWorld(IParticleCollisionWorld* world);
     static IParticleCollisionWorld* CollisionWorld();
 
@@ -146,7 +147,7 @@ private:
     void StopSelf();
     void ClearSelf();
     void EmitOne();
-    void Collide(std::vector<Particle>& particles, const std::vector<glm::vec3>& previous);
+    void Collide(IParticleCollisionWorld& world, std::vector<Particle>& particles, const std::vector<glm::vec3>& previous);
 
     // Play state: a copy (a template's instance) starts with none of it.
     struct Runtime {

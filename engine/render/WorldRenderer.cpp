@@ -6,6 +6,8 @@
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +20,41 @@ bool g_DebugOverlay = false;
 std::map<std::string, std::function<void(WorldView&)>>& Drawers() {
     static std::map<std::string, std::function<void(WorldView&)>> drawers;
     return drawers;
+}
+// A colour per layer, so unrendered colliders and the overlay read by what they are.
+Color LayerColor(int layer, bool trigger) {
+    const std::string& name = Layers::LayerToName(layer);
+    Color c(0.7f, 0.7f, 0.7f, 1.f);
+    if (name == "Ally") c = Color(0.3f, 0.6f, 1.f, 1.f);
+    else if (name == "Enemy") c = Color(1.f, 0.35f, 0.3f, 1.f);
+    else if (name == "AllyAttack" || name == "AllyAttackNoCollision") c = Color(0.5f, 0.9f, 1.f, 1.f);
+    else if (name == "EnemyAttack" || name == "EnemyAttackNoCollision" || name == "EnemyAttackArea") c = Color(1.f, 0.6f, 0.2f, 1.f);
+    else if (name == "Obstacles") c = Color(0.55f, 0.6f, 0.7f, 1.f);
+    else if (name == "Wall") c = Color(0.55f, 0.45f, 0.35f, 1.f);
+    else if (name == "ToNextStage" || name == "GiveUp" || name == "Continue") c = Color(0.95f, 0.85f, 0.3f, 1.f);
+    else if (name == "Trap") c = Color(0.8f, 0.3f, 0.9f, 1.f);
+    if (trigger) c.a = 0.6f;
+    return c;
+}
+
+void DrawOutline(WorldView& view, const ColliderOutline& o, const Color& fill, const Color& line, float width) {
+    SDL_Renderer* r = view.Renderer();
+    auto px = [&](glm::vec2 p) { return view.ToPixels({p.x, 0.f, p.y}); };
+    if (o.shape == Collider::Shape::Circle) {
+        glm::vec2 c = px(o.center);
+        float radius = view.ToPixels(o.radius);
+        draw::FillCircle(r, c, radius, fill);
+        draw::Ring(r, c, radius, width, line);
+    } else {
+        std::vector<glm::vec2> pts;
+        for (auto& k : o.corners) pts.push_back(px(k));
+        draw::FillPolygon(r, pts, fill);
+        draw::Polyline(r, pts, width, line, true);
+    }
+}
+
+bool HasRenderer(const SceneObject& o) {
+    return o.GetComponentInParent<Renderer>() != nullptr || o.GetComponentInChildren<Renderer>() != nullptr;
 }
 }  // namespace
 
@@ -57,11 +94,43 @@ void WorldRenderer::Render(Graphics& graphics) {
     std::vector<Renderer*> renderers = Renderer::ActiveRenderers();
     std::stable_sort(renderers.begin(), renderers.end(),
                      [](const Renderer* a, const Renderer* b) { return a->SortingOrder() < b->SortingOrder(); });
-    for (Renderer* r : renderers) r->DrawWorld(view);
+    // Colliders that nothing draws still show, as plain shapes in their layer's colour, among
+    // the obstacles (sorting order kColliderOrder).
+    std::vector<ColliderOutline> outlines;
+    PhysicsSystem* physics = Engine::TryGet() ? Engine::Get().GetSystem<PhysicsSystem>() : nullptr;
+    if (physics) outlines = physics->Outlines();
+    m_LastFallbackCount = 0;
+    auto drawUnrendered = [&] {
+        for (const ColliderOutline& o : outlines) {
+            Collider* c = o.collider.Get();
+            if (!c || HasRenderer(c->Owner())) continue;
+            Color base = LayerColor(o.layer, o.isTrigger);
+            Color fill(base.r, base.g, base.b, o.isTrigger ? 0.2f : 0.85f);
+            Color line(base.r * 0.5f, base.g * 0.5f, base.b * 0.5f, 1.f);
+            DrawOutline(view, o, fill, line, 2.f);
+            ++m_LastFallbackCount;
+        }
+    };
+    bool fallbackDone = false;
+    for (Renderer* r : renderers) {
+        if (!fallbackDone && r->SortingOrder() > kColliderOrder) {
+            drawUnrendered();
+            fallbackDone = true;
+        }
+        r->DrawWorld(view);
+    }
+    if (!fallbackDone) drawUnrendered();
     m_LastDrawCount = renderers.size();
 
-    if (g_DebugOverlay)
+    if (g_DebugOverlay) {
+        // Every collider's outline in colours no sprite uses: static green, moving cyan,
+        // triggers yellow.
+        for (const ColliderOutline& o : outlines) {
+            Color line = o.isTrigger ? Color(1.f, 1.f, 0.2f, 1.f) : o.isStatic ? Color(0.2f, 1.f, 0.3f, 1.f) : Color(0.2f, 1.f, 1.f, 1.f);
+            DrawOutline(view, o, Color(line.r, line.g, line.b, 0.1f), line, 2.f);
+        }
         for (auto& [name, drawer] : Drawers()) drawer(view);
+    }
 }
 
 }  // namespace engine

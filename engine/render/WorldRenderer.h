@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world under the UI canvas (frame step 7, SystemOrder::World): the main camera's
 // top-down view of every active renderer (sprites, particles, lines, bars) by sorting order, then,
-// behind the debug flag, the overlays that other systems register (colliders, navigation mesh).
+// behind the debug flag, every collider's outline and the overlays other systems register
+// (the navigation mesh).
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,11 +29,17 @@ public:
     // function removes it.
     static void SetDebugDrawer(const std::string& name, std::function<void(WorldView&)> draw);
 
-    // Renderers drawn in the last frame (tests and benchmarks).
+    // Colliders on objects without any renderer (on themselves, above or below) are drawn as
+    // plain shapes in their layer's colour at this sorting order.
+    static constexpr int kColliderOrder = 10;
+
+    // Renderers drawn in the last frame, and colliders drawn for want of one (tests, benchmarks).
     size_t LastDrawCount() const { return m_LastDrawCount; }
+    size_t LastFallbackCount() const { return m_LastFallbackCount; }
 
 private:
     size_t m_LastDrawCount = 0;
+    size_t m_LastFallbackCount = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/Material.h"
+#include "engine/fx/PhysicsParticleWorld.h"
 #include "engine/fx/ParticleSystem.h"
 #include "tests/support/TestSupport.h"
 
@@ -207,6 +208,70 @@ TEST_F(EffectsTest, LineLengthAndTextureRepeats) {
     EXPECT_FLOAT_EQ(line->Repeats(), 8.f) << "tile: repeats per unit of length";
     line->SetPosition(5, {9, 9, 9});  // out of range: ignored
     EXPECT_EQ(line->positionCount(), 2);
+}
+
+}  // namespace
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace {
+
+class PhysicsParticleTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PhysicsSystem::Of(*engine);
+        FxSystem::Ensure(*engine);
+    }
+};
+
+// A meteor shower falling on an enemy: the particles that come down on its collider hit it.
+TEST_F(PhysicsParticleTest, FallingParticlesHitACollider) {
+    auto& enemy = Scene().CreateObject("Enemy");
+    enemy.SetLayer(Layers::NameToLayer("Enemy"));
+    enemy.GetTransform().SetPosition({0, 0, 0});
+    enemy.AddComponent<CapsuleCollider>()->SetRadius(0.6f);
+    auto& wall = Scene().CreateObject("Wall");
+    wall.SetLayer(Layers::NameToLayer("Wall"));
+    wall.GetTransform().SetPosition({5, 0, 0});
+    wall.AddComponent<BoxCollider>();
+
+    auto& o = Scene().CreateObject("Meteo");
+    o.SetActive(false);
+    o.GetTransform().SetPosition({0, 4, 0});
+    o.GetTransform().SetEulerAngles({90, 0, 0});  // +z turned straight down
+    auto* counter = o.AddComponent<HitCounter>();
+    auto* ps = o.AddComponent<ParticleSystem>();
+    ps->m_Shape = ParticleSystem::EmitShape::Point;
+    ps->m_StartSpeed = 6;
+    ps->m_StartLifetime = 2;
+    ps->m_RateOverTime = 20;
+    ps->m_Loop = true;
+    ps->m_Collision = true;
+    ps->m_CollidesWith = Layers::GetMask({"Enemy"});
+    o.SetActive(true);
+
+    StepSeconds(0.2f);
+    EXPECT_EQ(counter->calls, 0) << "still above the colliders' height";
+    StepSeconds(0.6f);
+    ASSERT_GT(counter->calls, 0);
+    EXPECT_EQ(counter->lastOther, &enemy);
+    for (const Particle& p : ps->Particles()) EXPECT_GT(p.position.y, PhysicsParticleWorld::kHitHeight - 6.f / 60.f - 1e-3f);
+
+    // Sideways particles stop at the wall only when its layer is in the mask.
+    ps->Stop(true, true);
+    o.GetTransform().SetPosition({0, 0, 0});
+    o.GetTransform().SetEulerAngles({0, 90, 0});
+    enemy.SetActive(false);
+    ps->m_CollidesWith = Layers::GetMask({"Wall"});
+    ps->Play();
+    int before = counter->calls;
+    StepSeconds(1.2f);
+    EXPECT_GT(counter->calls, before);
+    EXPECT_EQ(counter->lastOther, &wall);
+    for (const Particle& p : ps->Particles()) EXPECT_LT(p.position.x, 4.5f + 0.01f);
 }
 
 }  // namespace

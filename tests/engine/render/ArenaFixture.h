@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VirtualCamera.h"
@@ -56,6 +58,8 @@ inline engine::SceneObject& Unit(engine::Scene& scene, const std::string& name, 
     w->radius = radius;
     w->speed = speed;
     w->phase = phase;
+    o.SetLayer(engine::Layers::NameToLayer(color.r > color.b ? "Enemy" : "Ally"));
+    o.AddComponent<CapsuleCollider>()->SetRadius(size * 0.5f);
     auto* body = Sprite(o, "circle", {size, size}, color, 20);
     body->m_OutlineColor = Color(0.05f, 0.05f, 0.08f, 1);
     body->m_OutlineWidth = 2;
@@ -98,7 +102,9 @@ inline Arena Build(engine::Scene& scene) {
     // Walls around, with the door gap at the top.
     auto wall = [&](const char* name, glm::vec3 p, glm::vec2 size) {
         auto& w = scene.CreateObject(name);
+        w.SetLayer(Layers::NameToLayer("Wall"));
         w.GetTransform().SetPosition(p);
+        w.AddComponent<BoxCollider>()->SetSize({size.x, 1.f, size.y});
         auto* s = Sprite(w, "box", size, Color(0.35f, 0.30f, 0.26f, 1), 5);
         s->m_Pattern = "stripes";
         s->m_PatternSpacing = 0.3f;
@@ -131,7 +137,12 @@ inline Arena Build(engine::Scene& scene) {
     };
     for (const Ob& o : obs) {
         auto& ob = scene.CreateObject("Obstacle");
+        ob.SetLayer(Layers::NameToLayer("Obstacles"));
         ob.GetTransform().SetPosition({-halfW + o.c + 0.5f, 0, -halfH + o.r + 0.5f});
+        if (std::string(o.shape) == "circle")
+            ob.AddComponent<CircleCollider>()->SetRadius(0.48f);
+        else
+            ob.AddComponent<BoxCollider>()->SetSize({0.96f, 1.f, 0.96f});
         auto* s = Sprite(ob, o.shape, {0.96f, 0.96f}, o.color, 10);
         s->m_Pattern = o.pattern;
         s->m_PatternSpacing = 0.24f;
@@ -156,6 +167,18 @@ inline Arena Build(engine::Scene& scene) {
     auto& boss = Unit(scene, "Boss", "BOSS", Color(0.6f, 0.1f, 0.15f, 1), 1.8f, {2.5f, 0, 6.5f}, 0.3f, 0.5f, 0.f, 65);
     boss.GetComponent<SpriteRenderer>()->m_LabelSize = 0.4f;
     a.units = 1 + 3 + 3 + 22 + 1;
+
+    // Colliders nothing draws: the way to the next stage and a trap; they show in layer colours.
+    auto& next = scene.CreateObject("ToNextStage");
+    next.SetLayer(Layers::NameToLayer("ToNextStage"));
+    next.GetTransform().SetPosition({0, 0, halfH - 0.4f});
+    auto* nb = next.AddComponent<BoxCollider>();
+    nb->SetSize({2.f, 1.f, 0.6f});
+    nb->SetTrigger(true);
+    auto& trap = scene.CreateObject("Trap");
+    trap.SetLayer(Layers::NameToLayer("Trap"));
+    trap.GetTransform().SetPosition({4.f, 0, -1.5f});
+    trap.AddComponent<CircleCollider>()->SetRadius(0.45f);
 
     // Markers: the hero's selection ring, an attack area, a sprint lane and a meteor target.
     auto& ring = a.hero->CreateChild("Selection");

@@ -69,6 +69,7 @@ TEST_F(ArenaScreenshotTest, ArenaIsDrawnAndWrittenAsPng) {
     // Everything with a renderer was drawn: ground, 6 walls and door, 9 obstacles, 30 bodies and
     // 30 bars, 6 markers and pickups, 3 particle systems, 3 lines.
     EXPECT_EQ(world->LastDrawCount(), 1u + 6 + 9 + 60 + 6 + 3 + 3);
+    EXPECT_EQ(world->LastFallbackCount(), 2u) << "the next-stage trigger and the trap have no renderer";
 
     // The camera shows the whole 11 x 19 field: 960 px / 21.2 units.
     float ppu = 960.f / 21.2f;
@@ -83,6 +84,20 @@ TEST_F(ArenaScreenshotTest, ArenaIsDrawnAndWrittenAsPng) {
     EXPECT_GT(wallC.r, wallC.b);
     SDL_Color corner = PixelAt(path, 2, 2);
     EXPECT_LT(corner.r + corner.g + corner.b, 120);
+    // The trap (no renderer of its own) shows in the trap layer's purple.
+    glm::ivec2 t = px(4.f, -1.5f);
+    SDL_Color trap = PixelAt(path, t.x, t.y);
+    EXPECT_GT(trap.b, trap.g + 40);
+    EXPECT_GT(trap.r, trap.g + 40);
+
+    // The same frame with the debug overlay: collider outlines over everything.
+    WorldRenderer::SetDebugOverlay(true);
+    std::string debugPath = dir->File("arena_debug.png");
+    if (const char* keep = std::getenv("STAGEWALKER_ARENA_DEBUG_PNG")) debugPath = keep;
+    engine->afterRender = [&] { saved = graphics.SaveScreenshot(debugPath); };
+    saved = false;
+    Step();
+    EXPECT_TRUE(saved);
 }
 
 TEST_F(ArenaScreenshotTest, DebugOverlayDrawsOnlyBehindTheFlag) {

@@ -1,0 +1,31 @@
+#include "engine/fx/PhysicsParticleWorld.h"
+
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+
+SceneObject* PhysicsParticleWorld::SweepParticle(const glm::vec3& from, const glm::vec3& to, float radius, uint32_t layerMask,
+                                                 glm::vec3& point, glm::vec3& normal) {
+    if (to.y > kHitHeight) return nullptr;
+    QueryFilter filter;
+    filter.layerMask = layerMask;
+    filter.hitTriggers = false;
+    glm::vec3 move(to.x - from.x, 0.f, to.z - from.z);
+    float along = glm::length(move);
+    if (along > 1e-5f) {
+        RaycastHit hit;
+        if (m_Physics.Raycast(from, move / along, hit, along + radius, filter) && hit.gameObject) {
+            point = glm::vec3(hit.point.x, to.y, hit.point.z);
+            normal = hit.normal;
+            return hit.gameObject;
+        }
+    }
+    for (Collider* c : m_Physics.OverlapCircle(to, std::max(radius, 1e-3f), filter)) {
+        point = to;
+        normal = along > 1e-5f ? -move / along : glm::vec3(0.f, 1.f, 0.f);
+        return &c->Owner();
+    }
+    return nullptr;
+}
+
+}  // namespace engine
