@@ -19,8 +19,7 @@ public:
 
     // Steps all registered animators by `dt` (the frame update; benchmarks call it directly).
     static void UpdateAll(float dt);
-    // Adds the system to the engine unless it is there. Call while setting the engine up, not
-    // from inside a frame.
+    // Adds the system to the engine unless it is there (the first active Animator does).
     static AnimationSystem& Ensure(Engine& engine);
 
     // Animators register while active (in activation order).

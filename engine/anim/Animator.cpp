@@ -489,6 +489,7 @@ void Animator::OnActivated() {
     // Coming back after a deactivation starts the controller over, as a fresh object would.
     if (m_HasRun) ResetToDefaults();
     AnimationSystem::Register(this);
+    if (Engine* e = Engine::TryGet()) AnimationSystem::Ensure(*e);
 }
 
 void Animator::OnDeactivated() { AnimationSystem::Unregister(this); }

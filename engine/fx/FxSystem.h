@@ -15,6 +15,7 @@ public:
     void AfterTick() override;
 
     static void SimulateAll(float dt);
+    // Adds the system unless it is there (the first active particle system does).
     static FxSystem& Ensure(Engine& engine);
 };
 

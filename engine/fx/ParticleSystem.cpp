@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fx/FxSystem.h"
 #include "engine/fx/PhysicsParticleWorld.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ShapeDraw.h"
@@ -222,6 +223,7 @@ void ParticleSystem::DrawWorld(WorldView& view) {
 
 void ParticleSystem::OnActivated() {
     Renderer::OnActivated();
+    if (Engine* e = Engine::TryGet()) FxSystem::Ensure(*e);
     if (m_PlayOnAwake) PlaySelf();
 }
 

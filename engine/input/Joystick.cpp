@@ -68,6 +68,10 @@ void Joystick::ReadPointer() {
     }
 }
 
+void Joystick::OnActivated() {
+    if (Engine* e = Engine::TryGet()) JoystickSystem::Ensure(*e);
+}
+
 void Joystick::OnDeactivated() {
     // A stick hidden while held lets go, so nothing keeps walking.
     if (m_Held) Release();

@@ -47,6 +47,7 @@ public:
     void ReadPointer();
     void Draw(Graphics& graphics) const;
 
+    void OnActivated() override;
     void OnDeactivated() override;
 
     template <class V>
@@ -89,6 +90,7 @@ public:
     const char* SystemName() const override { return "Joystick"; }
     void BeginFrame() override;
     void Render(Graphics& graphics) override;
+    // Adds the system unless it is there (the first active joystick does).
     static JoystickSystem& Ensure(Engine& engine);
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/render/WorldRenderer.h"
+
 namespace engine {
 namespace {
 std::vector<Ref<Renderer>>& Registry() {
@@ -34,6 +37,7 @@ Color Renderer::Shade(const Color& base) const {
 }
 
 void Renderer::OnActivated() {
+    if (Engine* e = Engine::TryGet()) WorldRenderer::Ensure(*e);
     auto& list = Registry();
     for (auto& r : list)
         if (r.Get() == this) return;

@@ -20,6 +20,7 @@ public:
     const char* SystemName() const override { return "World"; }
     void Render(Graphics& graphics) override;
 
+    // Adds the system unless it is there (the first active renderer does).
     static WorldRenderer& Ensure(Engine& engine);
 
     // Debug overlay (off by default).
