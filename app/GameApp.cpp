@@ -13,6 +13,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Graphics.h"
+#include "engine/services/ServiceSystems.h"
 #include "lobby/GameScenes.h"
 
 namespace app {
@@ -58,6 +59,8 @@ int RunGame(const CommandLine& options) {
     engine.SetPlatform(&platform);
     // Sound through SDL2_mixer in a window; headless runs (and machines without a device) are silent.
     auto& audio = engine.AddSystem<AudioSystem>(options.headless ? nullptr : AudioSystem::OpenDeviceOrNull());
+    // The desktop stand-ins of the outside services: the advert overlay and due notifications.
+    AddServiceSystems(engine);
 
     RegisterGameScenes(engine);
     std::string first = options.scene.empty() ? "0.Splash" : options.scene;

@@ -1,0 +1,25 @@
+#include "engine/services/ServiceSystems.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Clock.h"
+#include "engine/services/LocalNotifications.h"
+#include "engine/services/RewardedAds.h"
+
+namespace engine {
+
+void ServiceInputSystem::BeginFrame() {
+    if (auto* ads = RewardedAds::Desktop()) ads->Update(Time::unscaledDeltaTime());
+    if (auto* notifications = Notifications::Desktop()) notifications->CheckDue(Clock::UtcNow());
+}
+
+void ServiceOverlaySystem::Render(Graphics& graphics) {
+    if (auto* ads = RewardedAds::Desktop()) ads->Draw(graphics);
+}
+
+void AddServiceSystems(Engine& engine) {
+    if (!engine.GetSystem<ServiceInputSystem>()) engine.AddSystem<ServiceInputSystem>();
+    if (!engine.GetSystem<ServiceOverlaySystem>()) engine.AddSystem<ServiceOverlaySystem>();
+}
+
+}  // namespace engine
