@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
+#include "foundation/ScreenNotices.h"
 
 using engine::AnalyticsNames::ParameterLevel;
 using engine::AnalyticsServices;
@@ -33,11 +34,16 @@ AnalyticsManager& AnalyticsManager::Instance() {
     if (!slot) {
         slot.reset(new AnalyticsManager());  // stored before it starts, so a use during the start finds it
         slot->Start();
+        // Services without a view of their own write their crash-report lines through here.
+        ScreenNotices::SetCrashLogHandler([](const std::string& line) { AnalyticsManager::Instance().CrashLog(line); });
     }
     return *slot;
 }
 
-void AnalyticsManager::ResetForTests() { Slot().reset(); }
+void AnalyticsManager::ResetForTests() {
+    ScreenNotices::SetCrashLogHandler(nullptr);
+    Slot().reset();
+}
 
 void AnalyticsManager::Start() {
     // The check may answer on another thread on some platforms: it only stores the handle or

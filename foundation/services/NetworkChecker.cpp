@@ -2,8 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/NetworkReachability.h"
-#include "foundation/LocalizationManager.h"
-#include "foundation/services/ServiceToast.h"
+#include "foundation/ScreenNotices.h"
 
 NetworkChecker* NetworkChecker::Instance() {
     if (!s_Instance) s_Instance = engine::FindObjectOfType<NetworkChecker>();
@@ -17,5 +16,5 @@ void NetworkChecker::IsNetworkAvailable(const std::function<void()>& acceptCallb
         return;
     }
     if (declineCallback) declineCallback();
-    ServiceToast::Show(LocalizationManager::Instance().LocalizedText("NETWORK_CANT_ACCESS"), 1.f);
+    ScreenNotices::ShowToastWithLocalizedKey("NETWORK_CANT_ACCESS", 1.f);
 }

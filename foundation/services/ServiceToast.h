@@ -1,7 +1,7 @@
 #pragma once
-// How the service facades put a short message on screen (no network, a notification that fell
-// due). The scene's toast widget installs itself as the presenter; without one the message
-// goes to the log, so nothing is lost in headless runs.
+// A toast with a text that is already final (a notification that fell due carries its own
+// localized title and text; toasts of a text key go through `ScreenNotices`). The scene's toast
+// widget installs itself as the presenter; without one the text goes to the log.
 #include <functional>
 #include <string>
 

@@ -14,6 +14,7 @@
 #include "engine/services/RateAppDialog.h"
 #include "engine/services/RewardedAds.h"
 #include "foundation/LocalizationManager.h"
+#include "foundation/ScreenNotices.h"
 #include "foundation/services/AdsManager.h"
 #include "foundation/services/AnalyticsManager.h"
 #include "foundation/services/FirstActionChecker.h"
@@ -52,9 +53,11 @@ protected:
         NotificationManager::ResetForTests();
         LocalizationManager::ResetForTests();
         ServiceToast::SetPresenter([this](const std::string& text, float seconds) { toasts.push_back({text, seconds}); });
+        ScreenNotices::SetToastHandler([this](const std::string& key, float seconds) { toasts.push_back({Text(key), seconds}); });
     }
     void TearDown() override {
         ServiceToast::SetPresenter(nullptr);
+        ScreenNotices::SetToastHandler(nullptr);
         AnalyticsManager::ResetForTests();
         NotificationManager::ResetForTests();
         AnalyticsServices::Reset();
@@ -126,6 +129,8 @@ TEST_F(FacadesTest, EventNamesAndParametersAsTheGameSendsThem) {
         "reward_ads_type", "shop_item_type", AnalyticsNames::TutorialBegin, "accept_term_of_service"};
     EXPECT_EQ(analytics->Names(), expected);
     EXPECT_EQ(analytics->crashLines.size(), expected.size()) << "one crash-report line per event";
+    ScreenNotices::CrashLog("InventoryDatabase - repaired");
+    EXPECT_EQ(analytics->crashLines.back(), "InventoryDatabase - repaired") << "view-less services log through the facade";
 
     EXPECT_EQ(IntParam(*Find("EventStageEnter_3_L", "social"), AnalyticsNames::SocialParameterLevel), 103);
     EXPECT_EQ(IntParam(*Find("EventStageEnter_12", "social"), AnalyticsNames::SocialParameterLevel), 12);
