@@ -1,0 +1,25 @@
+#pragma once
+// Growth formulas of the level- and grade-dependent equipment stats. All arithmetic is single
+// precision in the order written: the stats the game shows depend on float rounding.
+class ActorUtil {
+public:
+    class Status {
+    public:
+        // (1 + (g - gN) x gD + ((level - 1) x g) / s) x start
+        static float CalculateValue(float startValue, float gradeFactor, float gradeNFactor, float gradeDiffFactor,
+                                    int level, float levelUpSuppFactor);
+
+        // The minions' shares of the hero's damage and health, by level and grade. Both minion
+        // kinds use the same constants; a grade outside 1..3 takes the N factor.
+        class Warrior {
+        public:
+            static float CalculateDamageRatio(float startValue, int level, int uniqueness);
+            static float GradeFactorRatio(int uniqueness);
+            static float LevelUpSuppFactor(int uniqueness);
+            static float CalculateHealthRatio(float startValue, int level, int uniqueness);
+            static float GradeFactorHealthRatio(int uniqueness);
+            static float LevelUpHealthSuppFactor(int uniqueness);
+        };
+        class Archer : public Warrior {};
+    };
+};
