@@ -444,6 +444,21 @@ void PhysicsSystem::Deliver() {
 
 // ---------------------------------------------------------------- queries
 
+void PhysicsSystem::SyncStaticBodies() const {
+    // Props are often placed right after they are made, and asked about in the same frame.
+    for (auto& [key, rec] : m_Bodies) {
+        if (rec->mode != PhysicsBody::Mode::Static) continue;
+        SceneObject* owner = rec->owner.Get();
+        if (!owner) continue;
+        const Transform& t = owner->GetTransform();
+        b2Vec2 target = ToB2(t.Position());
+        float angle = AngleOf(t);
+        if ((target - rec->body->GetPosition()).LengthSquared() > 1e-10f ||
+            std::fabs(AngleDelta(angle, rec->body->GetAngle())) > 1e-5f)
+            rec->body->SetTransform(target, angle);
+    }
+}
+
 bool PhysicsSystem::Accepts(const Collider& c, const QueryFilter& f) const {
     int layer = c.Owner().Layer();
     if (!(f.layerMask & Layers::Bit(layer))) return false;
@@ -482,6 +497,7 @@ public:
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                             const QueryFilter& filter) const {
     hit = RaycastHit{};
+    SyncStaticBodies();
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
     glm::vec3 dir = direction / len;
@@ -526,6 +542,7 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapPoint(const glm::vec3& point, const QueryFilter& filter) const {
+    SyncStaticBodies();
     std::vector<Collider*> out;
     b2Vec2 p = ToB2(point);
     AabbCollect cb;
@@ -546,6 +563,7 @@ bool PhysicsSystem::CheckPoint(const glm::vec3& point, const QueryFilter& filter
 
 std::vector<Collider*> PhysicsSystem::OverlapCircle(const glm::vec3& center, float radius, const QueryFilter& filter) const {
     if (!(radius > 0)) return OverlapPoint(center, filter);
+    SyncStaticBodies();
     std::vector<Collider*> out;
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -565,6 +583,7 @@ std::vector<Collider*> PhysicsSystem::OverlapCircle(const glm::vec3& center, flo
 }
 
 std::vector<ColliderOutline> PhysicsSystem::Outlines() const {
+    SyncStaticBodies();
     std::vector<ColliderOutline> out;
     out.reserve(m_Colliders.size());
     for (Collider* c : m_Colliders) {

@@ -22,7 +22,8 @@
 // Disabling or destroying a touching collider (or deactivating its object) raises the end
 // events of its pairs at once, while both colliders still exist.
 //
-// Queries use the bodies' positions after the last fixed step; static bodies are exact.
+// Queries use the bodies' positions after the last fixed step; static bodies are brought to
+// their transforms first, so a prop placed this frame is found where it now stands.
 #include <glm/glm.hpp>
 
 #include <array>
@@ -152,6 +153,7 @@ private:
     void WriteBack(float dt);
     void Deliver();
     bool Accepts(const Collider& c, const QueryFilter& f) const;
+    void SyncStaticBodies() const;
 
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<Listener> m_Listener;

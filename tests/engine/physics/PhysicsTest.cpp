@@ -257,6 +257,13 @@ TEST_F(PhysicsTest, RayReturnsTheFirstHit) {
     EXPECT_NEAR(hit.normal.x, -1.f, 1e-4f);
     EXPECT_NEAR(hit.point.x, 2.5f, 1e-3f);
 
+    // A wall placed after it was made is found where it now stands, before any step.
+    SceneObject& moved = Make("Moved", "Wall", {0, 0, 0});
+    Box(moved, {1, 1, 1});
+    moved.GetTransform().SetPosition({0, 0, -10});
+    ASSERT_TRUE(physics->Raycast({0, 0, 0}, {0, 0, -1}, hit, PhysicsSystem::kUnlimited, QueryFilter{walls}));
+    EXPECT_NEAR(hit.distance, 9.5f, 0.02f);
+
     // Straight up from below the ground: is this ground point inside an obstacle?
     ASSERT_TRUE(physics->Raycast({6, -100, 1.5f}, {0, 1, 0}, hit, 1000.f, QueryFilter{walls}));
     EXPECT_EQ(hit.collider->Name(), "O6");
