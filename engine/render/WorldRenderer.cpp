@@ -6,6 +6,8 @@
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -123,6 +125,23 @@ void WorldRenderer::Render(Graphics& graphics) {
     m_LastDrawCount = renderers.size();
 
     if (g_DebugOverlay) {
+        // The navigation mesh under the outlines: its triangles, then each walking agent's path.
+        if (NavigationSystem* nav = Engine::Get().GetSystem<NavigationSystem>(); nav && nav->HasMesh()) {
+            std::vector<glm::vec3> tris = nav->Triangles();
+            Color fill(0.3f, 0.5f, 1.f, 0.18f), edge(0.45f, 0.65f, 1.f, 0.55f);
+            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                std::vector<glm::vec2> pts{view.ToPixels(tris[i]), view.ToPixels(tris[i + 1]), view.ToPixels(tris[i + 2])};
+                draw::FillPolygon(sdl, pts, fill);
+                draw::Polyline(sdl, pts, 1.f, edge, true);
+            }
+            for (NavAgent* agent : FindObjectsOfType<NavAgent>()) {
+                if (!agent->IsActiveAndEnabled() || !agent->hasPath()) continue;
+                std::vector<glm::vec2> path{view.ToPixels(agent->GetTransform().Position())};
+                for (const glm::vec3& c : agent->path()) path.push_back(view.ToPixels(c));
+                draw::Polyline(sdl, path, 2.f, Color(1.f, 1.f, 1.f, 0.8f), false);
+                if (path.size() > 1) draw::FillCircle(sdl, path.back(), 3.f, Color(1.f, 1.f, 1.f, 0.9f));
+            }
+        }
         // Every collider's outline in colours no sprite uses: static green, moving cyan,
         // triggers yellow.
         for (const ColliderOutline& o : outlines) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/fx/FxSystem.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ShapeDraw.h"
 #include "engine/render/WorldRenderer.h"
@@ -90,7 +92,18 @@ TEST_F(ArenaScreenshotTest, ArenaIsDrawnAndWrittenAsPng) {
     EXPECT_GT(trap.b, trap.g + 40);
     EXPECT_GT(trap.r, trap.g + 40);
 
-    // The same frame with the debug overlay: collider outlines over everything.
+    // The same frame with the debug overlay: the navigation mesh of the field and the collider
+    // outlines over everything.
+    auto& surfaceObj = Scene().CreateObject("NavSurface");
+    auto* surface = surfaceObj.AddComponent<NavMeshSurface>();
+    surface->SetArea({0, 0, 0}, {11, 1, 19});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    auto& walker = Scene().CreateObject("NavWalker");
+    walker.GetTransform().SetPosition({-4, 0, -8});
+    auto* agent = walker.AddComponent<NavAgent>();
+    Step();
+    agent->SetDestination({4, 0, 8});
+    StepFrames(3);
     WorldRenderer::SetDebugOverlay(true);
     std::string debugPath = dir->File("arena_debug.png");
     if (const char* keep = std::getenv("STAGEWALKER_ARENA_DEBUG_PNG")) debugPath = keep;
