@@ -269,6 +269,7 @@ void PhysicsSystem::RebindBelow(SceneObject& root) {
 
 void PhysicsSystem::FixedStep(float dt) {
     if (dt <= 0) return;
+    m_Unloading = nullptr;  // that scene is gone; its address may come back as a new one
     DriveBodies(dt);
     m_InStep = true;
     m_World->Step(dt, 8, 3);
@@ -376,11 +377,11 @@ void PhysicsSystem::WriteBack(float dt) {
 
 namespace {
 void SendTo(SceneObject& target, Collider& self, Collider& other, const PhysicsSystem::QueuedEvent& e, bool flip,
-            std::vector<SceneObject*>& done) {
+            std::vector<SceneObject*>& done, const Scene* unloading) {
     if (std::find(done.begin(), done.end(), &target) != done.end()) return;
     done.push_back(&target);
     Scene* scene = target.GetScene();
-    if (!scene || !scene->Live() || target.IsDestroying()) return;
+    if (!scene || !scene->Live() || scene == unloading || target.IsDestroying()) return;
     // Snapshot: a handler may add or remove components.
     std::vector<Ref<Component>> list;
     list.reserve(target.Components().size());
@@ -413,10 +414,11 @@ void SendTo(SceneObject& target, Collider& self, Collider& other, const PhysicsS
     }
 }
 
-void SendSide(Collider& self, Collider& other, const PhysicsSystem::QueuedEvent& e, bool flip, SceneObject* bodyOwner) {
+void SendSide(Collider& self, Collider& other, const PhysicsSystem::QueuedEvent& e, bool flip, SceneObject* bodyOwner,
+              const Scene* unloading) {
     std::vector<SceneObject*> done;
-    SendTo(self.Owner(), self, other, e, flip, done);
-    if (bodyOwner && bodyOwner != &self.Owner()) SendTo(*bodyOwner, self, other, e, flip, done);
+    SendTo(self.Owner(), self, other, e, flip, done, unloading);
+    if (bodyOwner && bodyOwner != &self.Owner()) SendTo(*bodyOwner, self, other, e, flip, done, unloading);
 }
 }  // namespace
 
@@ -432,11 +434,11 @@ void PhysicsSystem::Deliver() {
         SceneObject* ownerA = a->m_Body ? a->m_Body->owner.Get() : nullptr;
         SceneObject* ownerB = b->m_Body ? b->m_Body->owner.Get() : nullptr;
         Ref<SceneObject> refB(ownerB);
-        SendSide(*a, *b, e, false, ownerA);
+        SendSide(*a, *b, e, false, ownerA, m_Unloading);
         a = e.a.Get();
         b = e.b.Get();
         if (!a || !b) continue;
-        SendSide(*b, *a, e, true, refB.Get());
+        SendSide(*b, *a, e, true, refB.Get(), m_Unloading);
     }
     m_Events.clear();
     m_Delivering = false;

@@ -47,6 +47,7 @@ namespace engine {
 class Engine;
 class Rigidbody;
 class SceneObject;
+class Scene;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -98,6 +99,8 @@ public:
     int Order() const override { return SystemOrder::Physics; }
     const char* SystemName() const override { return "Physics"; }
     void FixedStep(float dt) override;
+    // The colliders of a scene being unloaded leave the world without raising end events.
+    void OnSceneUnloading(Scene& scene) override { m_Unloading = &scene; }
 
     // The engine's physics, added on first use.
     static PhysicsSystem& Of(Engine& engine);
@@ -164,6 +167,7 @@ private:
     std::vector<std::pair<PhysicsBody*, bool>> m_Solved;
     std::array<uint32_t, kLayerCount> m_Ignore{};  // bit b of row a: a ignores b
     LayerMask m_StaticLayers;
+    Scene* m_Unloading = nullptr;
     bool m_InStep = false;
     bool m_Delivering = false;
     bool m_RefilterAll = false;

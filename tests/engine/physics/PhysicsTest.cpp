@@ -349,6 +349,18 @@ TEST_F(PhysicsTest, DisablingOrDestroyingATouchingColliderEndsItsPairsAtOnce) {
     EXPECT_EQ(physics->ColliderCount(), 1u);
 }
 
+TEST_F(PhysicsTest, UnloadingASceneRaisesNoEndEvents) {
+    Circle(Make("Zone", "Trap", {0, 0, 0}), 2.f, true);
+    Circle(Make("A", "Enemy", {0.5f, 0, 0}), 0.5f);
+    FixedFrame();
+    ASSERT_EQ(Count("Zone.OverlapBegin:A"), 1);
+    events.clear();
+    engine->UnloadScene(Scene());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(physics->ColliderCount(), 0u);
+    EXPECT_EQ(physics->BodyCount(), 0u);
+}
+
 TEST_F(PhysicsTest, SwitchingTriggerAtRunTime) {
     SceneObject& wall = Make("Wall", "Wall", {0, 0, 0});
     Collider& w = Box(wall, {1, 1, 1});
