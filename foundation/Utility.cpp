@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "foundation/services/RateMyApp.h"
 
 void Utility::CheckTimeExecuter(const std::string& key, float interval, const std::function<void()>& callback) {
     const float now = engine::Time::time();
@@ -84,3 +85,5 @@ std::vector<engine::SceneObject*> Utility::FindObjectsByTag(engine::SceneObject&
     CollectByTag(parent, tag, out);
     return out;
 }
+
+void Utility::ShowRateMyApp() { RateMyApp::Show(); }

@@ -16,6 +16,8 @@
 
 class Utility {
 public:
+    // The platform's rate-the-app prompt with the game's localized texts (foundation/services/RateMyApp).
+    static void ShowRateMyApp();
     // Runs `callback` unless `key` ran less than `interval` seconds of game time ago. The time
     // is stored before the call, so a callback that throws still counts as a run.
     static void CheckTimeExecuter(const std::string& key, float interval, const std::function<void()>& callback);

@@ -15,6 +15,7 @@
 #include "engine/services/RewardedAds.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/ScreenNotices.h"
+#include "foundation/Utility.h"
 #include "foundation/services/AdsManager.h"
 #include "foundation/services/AnalyticsManager.h"
 #include "foundation/services/FirstActionChecker.h"
@@ -296,7 +297,7 @@ TEST_F(FacadesTest, NoNetworkRunsTheDeclineActionAndShowsTheToast) {
 TEST_F(FacadesTest, RateMyAppFillsTheDialogWithTheLocalizedTexts) {
     auto dialog = std::make_shared<FakeRateApp>();
     RateApp::Set(dialog);
-    RateMyApp::Show();
+    Utility::ShowRateMyApp();
     ASSERT_EQ(dialog->shows, 1);
     EXPECT_EQ(dialog->last.title, Text("RATE_MY_APP_TITLE"));
     EXPECT_EQ(dialog->last.message, Text("RATE_MY_APP_MESSAGE"));
