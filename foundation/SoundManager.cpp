@@ -169,3 +169,29 @@ bool SoundManager::LoadSoundTables(const std::string& assetPath) {
     }
     return true;
 }
+
+SoundManager& SoundManager::CreateInScene(engine::Scene& scene, const std::string& musicKey) {
+    auto& obj = scene.CreateObject("SoundManager");
+    auto* sm = obj.AddComponent<SoundManager>();
+    auto channel = [&](const char* name) { return obj.CreateChild(name).AddComponent<engine::AudioSource>(); };
+    sm->m_BGMSoundSource = channel("BGM");
+    sm->m_PlayerSoundSource = channel("PlayerSFX");
+    sm->m_PlayerImpactedSoundSource = channel("PlayerImpacted");
+    sm->m_MinionImpactedSoundSource = channel("MinionImpacted");
+    sm->m_EnemySoundSource = channel("EnemySFX");
+    sm->m_EnemyImpactedSoundSource = channel("EnemyImpacted");
+    sm->m_EtcSFXSource = channel("EtcSFX");
+    sm->LoadSoundTables("sounds/sound_tables");
+    // Initial volumes as the switches say (the scenes apply them again at their start).
+    float bgm = engine::Settings::GetInt("BGM_ON", 1) == 1 ? 1.f : 0.f;
+    float sfx = engine::Settings::GetInt("SFX_ON", 1) == 1 ? 1.f : 0.f;
+    sm->ChangeBGMVolume(bgm);
+    sm->ChangeSFXVolume(sfx);
+    engine::AudioSource* music = sm->m_BGMSoundSource.Get();
+    music->SetLoop(true);
+    if (!musicKey.empty()) {
+        music->SetClip(sm->m_BGMDic.Find(musicKey));
+        music->SetPlayOnAwake(true);
+    }
+    return *sm;
+}

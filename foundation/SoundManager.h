@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 #include "foundation/SerializableMaps.h"
 
 class SoundManager : public engine::ComponentT<SoundManager> {
@@ -62,6 +63,11 @@ public:
     // Fills the five clip maps from a table asset ({"m_UISoundDic": ["ui_click", ...], ...}: each
     // key plays the clip of the same name). The scenes call it with "sounds/sound_tables".
     bool LoadSoundTables(const std::string& assetPath);
+
+    // The scene object as the lobby and battle scenes place it: the manager with its seven
+    // channels (music looping, starting `musicKey` on awake when given) and the game's sound
+    // tables; the effect volumes follow the stored switches.
+    static SoundManager& CreateInScene(engine::Scene& scene, const std::string& musicKey = "");
 
     int PlayableSoundCount() const { return m_PlayableSoundCount; }
     int SoundPlayCount(const std::string& key) const;

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "foundation/ButtonSound.h"
 #include "foundation/SoundManager.h"
@@ -215,6 +216,26 @@ TEST(SoundTablesTest, EveryKeyOfTheScenesSoundTablesHasItsClip) {
     EXPECT_TRUE(sm->m_UISoundDic.Find("coin_collect"));
     EXPECT_TRUE(sm->m_EnemySoundDic.Find("bat_squeak")) << "the first entry of a key wins";
     EXPECT_TRUE(sm->m_BGMDic.Find("last_boss"));
+}
+
+TEST(SoundManagerSceneTest, TheScenesManagerPlaysItsMusicOnAwakeWithTheGamesTables) {
+    testing_support::TempDir dir;
+    engine::Files::OverrideDirs(dir.Path(), dir.File("config"));
+    engine::Settings::Reload();
+    engine::Engine e;
+    auto* backend = static_cast<NullAudioBackend*>(&e.AddSystem<AudioSystem>().Backend());
+    e.Scenes().Register("1.Main", [](engine::Scene& s) { SoundManager::CreateInScene(s, "bgm_main"); });
+    e.Scenes().LoadScene("1.Main");
+    e.Step(1.f / 60);
+    SoundManager* sm = SoundManager::Instance();
+    ASSERT_NE(sm, nullptr);
+    EXPECT_TRUE(sm->m_BGMSoundSource->IsPlaying());
+    EXPECT_FLOAT_EQ(sm->m_BGMSoundSource->Volume(), 0.25f);
+    sm->PlayUIEffect("coin_collect");
+    sm->PlayEnemyEffect("bat_squeak", 3);
+    EXPECT_EQ(backend->PlayCount("coin_collect"), 1);
+    EXPECT_EQ(backend->PlayCount("bat_squeak"), 1);
+    EXPECT_EQ(backend->PlayCount("bgm_main"), 1);
 }
 
 }  // namespace
