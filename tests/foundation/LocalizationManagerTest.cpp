@@ -1,71 +1,10 @@
 // The language choice (stored setting, else the device language), lookups, misses and formats,
 // over small tables of our own so the tests do not depend on the game's texts.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "engine/platform/Assets.h"
-#include "engine/platform/Settings.h"
-#include "foundation/LocalizationManager.h"
-#include "tests/support/TestSupport.h"
+#include "tests/foundation/LocalizationFixture.h"
 
 namespace {
 
-class LocaleEnv {
-public:
-    LocaleEnv() {
-        for (const char* var : kVars) {
-            const char* v = std::getenv(var);
-            m_Saved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
-            ::unsetenv(var);
-        }
-    }
-    ~LocaleEnv() {
-        for (auto& [var, value] : m_Saved) {
-            if (value) ::setenv(var, value->c_str(), 1);
-            else ::unsetenv(var);
-        }
-    }
-    void Set(const char* lang) {
-        for (const char* var : kVars) ::unsetenv(var);
-        ::setenv("LANG", lang, 1);
-    }
-
-private:
-    static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::pair<const char*, std::optional<std::string>>> m_Saved;
-};
-
-class LocalizationManagerTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        m_OldRoot = engine::Assets::Root();
-        m_Root = dir->File("assets");
-        std::filesystem::create_directories(m_Root + "/Localization");
-        engine::Assets::SetRoot(m_Root);
-        // Each table names its own language, so a test sees which one was loaded.
-        for (const char* t : {"kr", "en", "jp", "de", "fr", "ru"})
-            WriteTable(std::string("localization_") + t,
-                       std::string(R"({"WHICH": ")") + t +
-                           R"(", "GREETING": "{0} meets {1}", "COUNT": 7, "FLAG": true})");
-        LocalizationManager::ResetForTests();
-    }
-    void TearDown() override {
-        LocalizationManager::ResetForTests();
-        engine::Assets::SetRoot(m_OldRoot);
-        EngineTest::TearDown();
-    }
-    void WriteTable(const std::string& name, const std::string& json) {
-        std::ofstream(m_Root + "/Localization/" + name + ".json") << json;
-    }
-    std::string Loaded() { return LocalizationManager::Instance().LocalizedText("WHICH"); }
-
-    LocaleEnv env;
-    std::string m_OldRoot, m_Root;
-};
+using localization_test::LocalizationManagerTest;
 
 TEST_F(LocalizationManagerTest, DeviceLanguageChoosesTableWithoutStoredSetting) {
     struct Case {
