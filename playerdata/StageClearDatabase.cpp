@@ -1,0 +1,61 @@
+#include "playerdata/StageClearDatabase.h"
+
+#include "engine/db/TableDatabase.h"
+#include "engine/platform/Log.h"
+#include "playerdata/RowCells.h"
+#include "tables/RowFactories.h"
+#include "tables/E_StageClear.h"
+
+using namespace RowCells;
+
+StageClearDatabase& StageClearDatabase::Instance() {
+    tables::EnsureRowFactories();  // rows this service makes are of their row classes
+    static StageClearDatabase* s_Instance = nullptr;
+    if (!s_Instance) {
+        s_Instance = new StageClearDatabase();
+        s_Instance->Initialize();
+    }
+    return *s_Instance;
+}
+
+E_StageClear* StageClearDatabase::FindEntityWithMajorStage(int majorStage) {
+    engine::DbTable* table = engine::TableDatabase::Instance().TableByName("StageClear");
+    if (!table) return nullptr;
+    engine::DbEntity* row =
+        table->Find([majorStage](engine::DbEntity& r) { return GetInt(r, "majorStage") == majorStage; });
+    return engine::EntityCast<E_StageClear>(row);
+}
+
+E_StageClear* StageClearDatabase::RowOrLog(int majorStage) {
+    E_StageClear* row = FindEntityWithMajorStage(majorStage);
+    if (!row) engine::Log::Error("StageClearDatabase - no StageClear row for major stage {0}", majorStage);
+    return row;
+}
+
+void StageClearDatabase::InitMajorStageInfo(MajorStageInfo& info) {
+    E_StageClear* row = RowOrLog(info.majorStage);
+    if (!row) return;
+    info.maxReachMinorStage = GetInt(*row, "maxReachMinorStage");
+    info.receiveReward = GetBool(*row, "receiveReward");
+    info.maxReachLegendMinorStage = GetInt(*row, "maxReachLegendMinorStage");
+    info.receiveLegendReward = GetBool(*row, "receiveLegendReward");
+}
+
+void StageClearDatabase::SetMaxReachMinorStage(int majorStage, int minorStage) {
+    E_StageClear* row = RowOrLog(majorStage);
+    if (row && GetInt(*row, "maxReachMinorStage") < minorStage) SetInt(*row, "maxReachMinorStage", minorStage);
+}
+
+void StageClearDatabase::SetReceiveReward(int majorStage) {
+    if (E_StageClear* row = RowOrLog(majorStage)) SetBool(*row, "receiveReward", true);
+}
+
+void StageClearDatabase::SetMaxReachLegendMinorStage(int majorStage, int minorStage) {
+    E_StageClear* row = RowOrLog(majorStage);
+    if (row && GetInt(*row, "maxReachLegendMinorStage") < minorStage)
+        SetInt(*row, "maxReachLegendMinorStage", minorStage);
+}
+
+void StageClearDatabase::SetReceiveLegendReward(int majorStage) {
+    if (E_StageClear* row = RowOrLog(majorStage)) SetBool(*row, "receiveLegendReward", true);
+}
