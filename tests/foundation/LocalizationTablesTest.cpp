@@ -13,10 +13,15 @@
 // - card rows: a name ending in "_<digit>" is looked up with every "_<digit>" removed (the card
 //   title rule), so "CARD_HERO_HEAL_2" needs "CARD_HERO_HEAL";
 // - orb special-attack keys: the stem "ORB_FIRE" needs "ORB_FIRE_LV1" to "ORB_FIRE_LV4".
+// The database rows (assets/data/rows/<table>.json) are also read by column, whatever their
+// spelling: the names of the equipment and minion templates (the item names), the card names and
+// description keys and the mission title keys must all be keys.
 // Keys built at run time from parts ("STAGE_NAME_" + number) are not seen; add a literal case
 // here when a new family appears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -41,7 +46,14 @@ const char* const kTables[] = {"localization_kr", "localization_en", "localizati
 const char* const kTextKeyPrefixes[] = {
     "UI_",          "INGAME_",      "NETWORK_",     "RATE_MY_APP_",   "EQUIP_SP_",    "EQUIP_ATTACK_SPEED",
     "INVALIED_KEY", "MISSION_",     "STAGE_NAME_",  "TUTORIAL_STAGE_", "TUTORIAL_MAIN_", "TUTORIAL_HINT_",
-    "TUTORIAL_PRESS_", "CARD_HERO_", "CARD_MINION_", "CARD_SUMMON_",  "ORB_",         "ITEM_NAME_",
+    "TUTORIAL_PRESS_", "CARD_HERO_", "CARD_MINION_", "CARD_SUMMON_",  "ORB_",
+};
+
+// Columns of database rows that hold text keys, by table.
+const std::map<std::string, std::vector<std::string>> kKeyColumns = {
+    {"WeaponTemplate", {"name"}}, {"ArmorTemplate", {"name"}},  {"HelmetTemplate", {"name"}},
+    {"OrbTemplate", {"name"}},    {"WarriorTemplate", {"name"}}, {"ArcherTemplate", {"name"}},
+    {"CardList", {"name", "descriptionKey"}}, {"Mission", {"titleKey"}}, {"MissionDaily", {"titleKey"}},
 };
 
 fs::path SourceRoot() { return fs::path(STAGEWALKER_ASSETS_DIR).parent_path(); }
@@ -120,7 +132,24 @@ std::string WithoutGradeSuffix(std::string name) {
 struct Use {
     std::string key;
     std::string where;
+    bool surelyKey = false;  // from a key column: checked whatever its spelling
 };
+
+// Rows of `table` and, inside them, nested rows under a column named like their table.
+void CollectKeyColumns(const std::string& table, const nlohmann::json& rows, const std::string& where,
+                       std::vector<Use>& out) {
+    if (!rows.is_array()) return;
+    auto columns = kKeyColumns.find(table);
+    for (const auto& row : rows) {
+        if (!row.is_object()) continue;
+        if (columns != kKeyColumns.end())
+            for (const auto& column : columns->second)
+                if (row.contains(column) && row[column].is_string() && !row[column].get<std::string>().empty())
+                    out.push_back({row[column].get<std::string>(), where + " " + table + "." + column, true});
+        for (const auto& [column, value] : row.items())
+            if (value.is_array()) CollectKeyColumns(column, value, where, out);
+    }
+}
 
 void CollectJsonStrings(const nlohmann::json& j, const std::string& where, std::vector<Use>& out) {
     if (j.is_string()) out.push_back({j.get<std::string>(), where});
@@ -153,7 +182,11 @@ Scan CollectUses(const fs::path& root, const fs::path& assets, const fs::path& t
             if (entry.path().parent_path() == tableDir) continue;
             ++scan.files;
             nlohmann::json j = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
-            if (!j.is_discarded()) CollectJsonStrings(j, fs::relative(entry.path(), root).string(), scan.uses);
+            if (j.is_discarded()) continue;
+            const std::string where = fs::relative(entry.path(), root).string();
+            CollectJsonStrings(j, where, scan.uses);
+            if (j.is_object() && j.contains("table") && j["table"].is_string() && j.contains("rows"))
+                CollectKeyColumns(j["table"].get<std::string>(), j["rows"], where, scan.uses);
         }
     }
     return scan;
@@ -166,7 +199,7 @@ std::vector<std::string> MissingKeys(const std::vector<Use>& uses, const Keys& k
     std::set<std::string> reported;
     std::vector<std::string> missing;
     for (const auto& use : uses) {
-        if (!IsTextKey(use.key) || has(use.key) || has(WithoutGradeSuffix(use.key))) continue;
+        if (!(use.surelyKey || IsTextKey(use.key)) || has(use.key) || has(WithoutGradeSuffix(use.key))) continue;
         bool orbStem = use.key.rfind("ORB_", 0) == 0 && has(use.key + "_LV1") && has(use.key + "_LV2") &&
                        has(use.key + "_LV3") && has(use.key + "_LV4");
         if (orbStem) continue;
@@ -241,16 +274,24 @@ TEST(LocalizationKeyScanTest, FindsMissingKeysInCodeAndData) {
     std::ofstream(root / "assets" / "data" / "cards.json")
         << R"({"rows": [{"name": "CARD_HERO_HEAL_2", "descriptionKey": "CARD_HERO_HEAL_DESC"},)"
         << R"( {"name": "CARD_HERO_GONE_1"}], "orb": {"m_SpecialAttackKey": "ORB_FIRE"}, "n": 3})";
+    fs::create_directories(root / "assets" / "data" / "rows");
+    std::ofstream(root / "assets" / "data" / "rows" / "WeaponTemplate.json")
+        << R"({"table": "WeaponTemplate", "rows": [{"$id": "a", "name": "Rusty Sword"}, {"$id": "b", "name": "UI_PRESENT"}]})";
+    std::ofstream(root / "assets" / "data" / "rows" / "MissionAll.json")
+        << R"({"table": "MissionAll", "rows": [{"name": "Achievement", "Mission": [{"titleKey": "Kill them all"}]}]})";
     std::ofstream(root / "assets" / "Localization" / "localization_en.json") << R"({"UI_NOT_A_USE": "x"})";
     std::set<std::string> keys = {"UI_PRESENT", "CARD_HERO_HEAL", "CARD_HERO_HEAL_DESC", "ORB_FIRE_LV1",
                                   "ORB_FIRE_LV2", "ORB_FIRE_LV3", "ORB_FIRE_LV4"};
     Scan scan = CollectUses(root, root / "assets", root / "assets" / "Localization");
     auto missing = MissingKeys(scan.uses, keys);
     fs::remove_all(root);
-    EXPECT_EQ(scan.files, 2u);
-    ASSERT_EQ(missing.size(), 2u);
-    EXPECT_EQ(missing[0], "lobby/A.cpp uses UI_ABSENT");
-    EXPECT_EQ(missing[1], "assets/data/cards.json uses CARD_HERO_GONE_1");
+    EXPECT_EQ(scan.files, 4u);
+    std::sort(missing.begin(), missing.end());
+    ASSERT_EQ(missing.size(), 4u);
+    EXPECT_EQ(missing[0], "assets/data/cards.json uses CARD_HERO_GONE_1");
+    EXPECT_EQ(missing[1], "assets/data/rows/MissionAll.json Mission.titleKey uses Kill them all");
+    EXPECT_EQ(missing[2], "assets/data/rows/WeaponTemplate.json WeaponTemplate.name uses Rusty Sword");
+    EXPECT_EQ(missing[3], "lobby/A.cpp uses UI_ABSENT");
 }
 
 }  // namespace
