@@ -9,7 +9,6 @@
 #include "foundation/LinqExtensions.h"
 #include "foundation/ListExtension.h"
 #include "foundation/TimeUtil.h"
-#include "playerdata/RowCells.h"
 #include "tables/RowFactories.h"
 #include "tables/E_Mission.h"
 #include "tables/E_MissionAll.h"
@@ -21,8 +20,6 @@
 #include "playerdata/UserInfoDatabase.h"
 #define MISSIONS_HAVE_ACCOUNT 1
 #endif
-
-using namespace RowCells;
 
 namespace {
 const char* const kNotFound = "{0} 이름에 해당하는 도전과제 없음";
@@ -41,23 +38,41 @@ Row* FirstNamed(const std::vector<Row*>& rows, const std::string& name) {
 }
 
 // Adds and pins at max; reaching max completes.
-void Advance(engine::DbEntity& row, int additional) {
-    const int max = GetInt(row, "max");
-    const int value = GetInt(row, "value") + additional;
+template <class Row>
+void Advance(Row& row, int additional) {
+    const int max = row.f_max();
+    const int value = row.f_value() + additional;
     if (value >= max) {
-        SetInt(row, "value", max);
-        SetBool(row, "isComplete", true);
+        row.f_value(max);
+        row.f_isComplete(true);
     } else {
-        SetInt(row, "value", value);
+        row.f_value(value);
     }
 }
 
+std::string Text(const engine::OptText& text) { return text.value_or(std::string()); }
+std::vector<std::string> Texts(const engine::TextList& list) { return list ? *list : std::vector<std::string>{}; }
+
+// A copy of the group's nested list (the row's own list is refilled by every read).
 std::vector<E_Mission*> MissionsOf(E_MissionAll& group) {
-    std::vector<E_Mission*> out;
-    const auto& column = Column<engine::NestedColumn>(group, "Mission");
-    if (const engine::NestedRows* rows = column.Get(group.RowIndex()))
-        for (engine::DbEntity* row : *rows) out.push_back(engine::EntityCast<E_Mission>(row));
-    return out;
+    std::vector<E_Mission*>* rows = group.f_Mission();
+    return rows ? *rows : std::vector<E_Mission*>{};
+}
+
+template <class Row>
+MissionRecord RecordOf(const Row& row) {
+    MissionRecord r;
+    r.name = row.Name();
+    r.type = Text(row.f_type());
+    if constexpr (requires { row.f_level(); }) r.level = row.f_level();
+    r.titleKey = Text(row.f_titleKey());
+    r.value = row.f_value();
+    r.max = row.f_max();
+    r.reward = Texts(row.f_reward());
+    r.isComplete = row.f_isComplete();
+    r.isReceived = row.f_isReceived();
+    r.listenEvents = Texts(row.f_listenEvents());
+    return r;
 }
 
 E_MissionDaily& NewDailyRow(const std::string& name) {
@@ -69,20 +84,8 @@ E_MissionDaily& NewDailyRow(const std::string& name) {
 }
 }  // namespace
 
-MissionRecord MissionDatabase::ToRecord(const engine::DbEntity& row) {
-    MissionRecord r;
-    r.name = row.Name();
-    r.type = GetText(row, "type");
-    if (row.Table().FindColumn("level")) r.level = GetInt(row, "level");
-    r.titleKey = GetText(row, "titleKey");
-    r.value = GetInt(row, "value");
-    r.max = GetInt(row, "max");
-    r.reward = GetTexts(row, "reward");
-    r.isComplete = GetBool(row, "isComplete");
-    r.isReceived = GetBool(row, "isReceived");
-    r.listenEvents = GetTexts(row, "listenEvents");
-    return r;
-}
+MissionRecord MissionDatabase::ToRecord(const E_Mission& row) { return RecordOf(row); }
+MissionRecord MissionDatabase::ToRecord(const E_MissionDaily& row) { return RecordOf(row); }
 
 MissionDatabase& MissionDatabase::Instance() {
     tables::EnsureRowFactories();  // rows this service makes are of their row classes
@@ -109,7 +112,7 @@ std::vector<E_MissionDaily*> MissionDatabase::AllDailyMissionList() {
 
 std::vector<MissionRecord> MissionDatabase::DailyMissionParsedList() {
     std::vector<MissionRecord> out;
-    for (E_MissionDaily* row : AllDailyMissionList()) out.push_back(ToRecord(*row));
+    for (E_MissionDaily* row : AllDailyMissionList()) out.push_back(RecordOf(*row));
     return out;
 }
 
@@ -123,7 +126,7 @@ std::vector<E_Mission*> MissionDatabase::FoldedAchievementList() {
     std::vector<E_Mission*> all = AllAchievementList();
     std::vector<std::string> kinds;
     for (E_Mission* m : all) {
-        std::string kind = GetText(*m, "type");
+        std::string kind = Text(m->f_type());
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
     }
 
@@ -131,11 +134,11 @@ std::vector<E_Mission*> MissionDatabase::FoldedAchievementList() {
     for (const std::string& kind : kinds) {
         std::vector<E_Mission*> ofKind, open;
         for (E_Mission* m : all) {
-            if (GetText(*m, "type") != kind) continue;
+            if (Text(m->f_type()) != kind) continue;
             ofKind.push_back(m);
-            if (!GetBool(*m, "isReceived")) open.push_back(m);
+            if (!m->f_isReceived()) open.push_back(m);
         }
-        auto level = [](E_Mission* m) { return GetInt(*m, "level"); };
+        auto level = [](E_Mission* m) { return m->f_level(); };
         folded.push_back(open.empty() ? LinqExtensions::MaxBy(ofKind, level) : LinqExtensions::MinBy(open, level));
     }
     return folded;
@@ -162,30 +165,30 @@ void MissionDatabase::UpdateAchievement(const std::string& name, int additional)
 }
 
 void MissionDatabase::MarkDailyMissionComplete(const std::string& name) {
-    if (E_MissionDaily* row = FirstNamed(AllDailyMissionList(), name)) SetBool(*row, "isComplete", true);
+    if (E_MissionDaily* row = FirstNamed(AllDailyMissionList(), name)) row->f_isComplete(true);
     else engine::Log::Error(kNotFound, name);
 }
 
 void MissionDatabase::MarkDailyMissionReceived(const std::string& name) {
-    if (E_MissionDaily* row = FirstNamed(AllDailyMissionList(), name)) SetBool(*row, "isReceived", true);
+    if (E_MissionDaily* row = FirstNamed(AllDailyMissionList(), name)) row->f_isReceived(true);
     else engine::Log::Error(kNotFound, name);
 }
 
 void MissionDatabase::MarkAchievementComplete(const std::string& name) {
-    if (E_Mission* row = FirstNamed(AllAchievementList(), name)) SetBool(*row, "isComplete", true);
+    if (E_Mission* row = FirstNamed(AllAchievementList(), name)) row->f_isComplete(true);
     else engine::Log::Error(kNotFound, name);
 }
 
 void MissionDatabase::MarkAchievementReceived(const std::string& name) {
-    if (E_Mission* row = FirstNamed(AllAchievementList(), name)) SetBool(*row, "isReceived", true);
+    if (E_Mission* row = FirstNamed(AllAchievementList(), name)) row->f_isReceived(true);
     else engine::Log::Error(kNotFound, name);
 }
 
 bool MissionDatabase::HasCompleteMission() {
     for (E_MissionDaily* row : AllDailyMissionList())
-        if (GetBool(*row, "isComplete") && !GetBool(*row, "isReceived")) return true;
+        if (row->f_isComplete() && !row->f_isReceived()) return true;
     for (E_Mission* row : FoldedAchievementList())
-        if (GetBool(*row, "isComplete") && !GetBool(*row, "isReceived")) return true;
+        if (row->f_isComplete() && !row->f_isReceived()) return true;
     return false;
 }
 
@@ -197,11 +200,11 @@ bool MissionDatabase::IsCreatedOnToday(int today) {
 
 void MissionDatabase::CreateEntityForFinishAllMission(int missionCount) {
     E_MissionDaily& row = NewDailyRow("MissionClearAll_" + std::to_string(TimeUtil::Today()));
-    SetText(row, "type", "MISSION");
-    SetText(row, "titleKey", "MISSION_MISSION");
-    SetInt(row, "max", missionCount);
-    SetTexts(row, "reward", {"gem_3", "gold_20000", "weapon_0"});
-    SetTexts(row, "listenEvents", {kClearAllEvent});
+    row.f_type("MISSION");
+    row.f_titleKey("MISSION_MISSION");
+    row.f_max(missionCount);
+    row.f_reward(engine::MakeTextList({"gem_3", "gold_20000", "weapon_0"}));
+    row.f_listenEvents(engine::MakeTextList({kClearAllEvent}));
 }
 
 void MissionDatabase::ConsistDailyMission() {
@@ -226,11 +229,12 @@ void MissionDatabase::ConsistDailyMission() {
     for (int i = 0; i < kDailyMissionCount; ++i) {
         const E_Mission& from = *candidates[static_cast<size_t>(i)];
         E_MissionDaily& row = NewDailyRow("Mission_" + std::to_string(today) + "_" + std::to_string(i));
-        SetText(row, "type", GetText(from, "type"));
-        SetText(row, "titleKey", GetText(from, "titleKey"));
-        SetInt(row, "max", GetInt(from, "max"));
-        SetTexts(row, "reward", GetTexts(from, "reward"));
-        SetTexts(row, "listenEvents", GetTexts(from, "listenEvents"));
+        row.f_type(from.f_type());
+        row.f_titleKey(from.f_titleKey());
+        row.f_max(from.f_max());
+        // Lists of the new row's own, so editing one mission never edits another.
+        row.f_reward(engine::MakeTextList(Texts(from.f_reward())));
+        row.f_listenEvents(engine::MakeTextList(Texts(from.f_listenEvents())));
     }
     Save();
 }
@@ -245,13 +249,12 @@ void MissionDatabase::SyncUserLevelToLevelMission() {
 
 void MissionDatabase::SyncLevelMissions(int level) {
     for (E_Mission* m : AllAchievementList()) {
-        if (GetText(*m, "type") != "REACH_LEVEL") continue;
-        const int max = GetInt(*m, "max");
-        if (level < max) {
-            SetInt(*m, "value", level);
+        if (Text(m->f_type()) != "REACH_LEVEL") continue;
+        if (level < m->f_max()) {
+            m->f_value(level);
         } else {
-            SetInt(*m, "value", max);
-            SetBool(*m, "isComplete", true);
+            m->f_value(m->f_max());
+            m->f_isComplete(true);
         }
     }
     Save();

@@ -10,9 +10,6 @@
 #include "playerdata/Database.h"
 #include "playerdata/MissionRecord.h"
 
-namespace engine {
-class DbEntity;
-}
 class E_MissionAll;
 class E_Mission;
 class E_MissionDaily;
@@ -68,7 +65,8 @@ public:
     void SyncLevelMissions(int level);
 
     // The columns of a mission row (achievement or daily) as a detached record.
-    static MissionRecord ToRecord(const engine::DbEntity& row);
+    static MissionRecord ToRecord(const E_Mission& row);
+    static MissionRecord ToRecord(const E_MissionDaily& row);
 
     static constexpr const char* kAchievementGroup = "Achievement";
     static constexpr const char* kDailyCandidateGroup = "DailyCandidate";

@@ -2,11 +2,9 @@
 
 #include "engine/db/TableDatabase.h"
 #include "engine/platform/Log.h"
-#include "playerdata/RowCells.h"
 #include "tables/RowFactories.h"
 #include "tables/E_StageClear.h"
-
-using namespace RowCells;
+#include "tables/RowFactories.h"
 
 StageClearDatabase& StageClearDatabase::Instance() {
     tables::EnsureRowFactories();  // rows this service makes are of their row classes
@@ -21,8 +19,8 @@ StageClearDatabase& StageClearDatabase::Instance() {
 E_StageClear* StageClearDatabase::FindEntityWithMajorStage(int majorStage) {
     engine::DbTable* table = engine::TableDatabase::Instance().TableByName("StageClear");
     if (!table) return nullptr;
-    engine::DbEntity* row =
-        table->Find([majorStage](engine::DbEntity& r) { return GetInt(r, "majorStage") == majorStage; });
+    engine::DbEntity* row = table->Find(
+        [majorStage](engine::DbEntity& r) { return engine::EntityCast<E_StageClear>(&r)->f_majorStage() == majorStage; });
     return engine::EntityCast<E_StageClear>(row);
 }
 
@@ -35,27 +33,26 @@ E_StageClear* StageClearDatabase::RowOrLog(int majorStage) {
 void StageClearDatabase::InitMajorStageInfo(MajorStageInfo& info) {
     E_StageClear* row = RowOrLog(info.majorStage);
     if (!row) return;
-    info.maxReachMinorStage = GetInt(*row, "maxReachMinorStage");
-    info.receiveReward = GetBool(*row, "receiveReward");
-    info.maxReachLegendMinorStage = GetInt(*row, "maxReachLegendMinorStage");
-    info.receiveLegendReward = GetBool(*row, "receiveLegendReward");
+    info.maxReachMinorStage = row->f_maxReachMinorStage();
+    info.receiveReward = row->f_receiveReward();
+    info.maxReachLegendMinorStage = row->f_maxReachLegendMinorStage();
+    info.receiveLegendReward = row->f_receiveLegendReward();
 }
 
 void StageClearDatabase::SetMaxReachMinorStage(int majorStage, int minorStage) {
     E_StageClear* row = RowOrLog(majorStage);
-    if (row && GetInt(*row, "maxReachMinorStage") < minorStage) SetInt(*row, "maxReachMinorStage", minorStage);
+    if (row && row->f_maxReachMinorStage() < minorStage) row->f_maxReachMinorStage(minorStage);
 }
 
 void StageClearDatabase::SetReceiveReward(int majorStage) {
-    if (E_StageClear* row = RowOrLog(majorStage)) SetBool(*row, "receiveReward", true);
+    if (E_StageClear* row = RowOrLog(majorStage)) row->f_receiveReward(true);
 }
 
 void StageClearDatabase::SetMaxReachLegendMinorStage(int majorStage, int minorStage) {
     E_StageClear* row = RowOrLog(majorStage);
-    if (row && GetInt(*row, "maxReachLegendMinorStage") < minorStage)
-        SetInt(*row, "maxReachLegendMinorStage", minorStage);
+    if (row && row->f_maxReachLegendMinorStage() < minorStage) row->f_maxReachLegendMinorStage(minorStage);
 }
 
 void StageClearDatabase::SetReceiveLegendReward(int majorStage) {
-    if (E_StageClear* row = RowOrLog(majorStage)) SetBool(*row, "receiveLegendReward", true);
+    if (E_StageClear* row = RowOrLog(majorStage)) row->f_receiveLegendReward(true);
 }

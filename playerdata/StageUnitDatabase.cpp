@@ -5,10 +5,10 @@
 #include "engine/db/TableDatabase.h"
 #include "engine/platform/Log.h"
 #include "foundation/LuDebugLog.h"
-#include "playerdata/RowCells.h"
+#include "tables/E_AllStageActorData.h"
+#include "tables/E_EnemyInfo.h"
+#include "tables/E_StageActorData.h"
 #include "tables/RowFactories.h"
-
-using namespace RowCells;
 
 StageUnitDatabase& StageUnitDatabase::Instance() {
     tables::EnsureRowFactories();  // rows this service makes are of their row classes
@@ -29,25 +29,29 @@ void StageUnitDatabase::Prepare(int stageIdx) {
     m_MajorStageActorDic.clear();
     m_Prepared = true;
     engine::DbTable* table = engine::TableDatabase::Instance().TableByName("StageActorData");
-    engine::DbEntity* data = table ? table->RowById(m_StageActorDataDB) : nullptr;
+    auto* data = engine::EntityCast<E_StageActorData>(table ? table->RowById(m_StageActorDataDB) : nullptr);
     if (!data) {
         engine::Log::Error("StageUnitDatabase - no StageActorData row {0}", kStageActorDataId);
         return;
     }
-    std::vector<engine::DbEntity*> stages = GetNested(*data, "AllStageActorData");
-    if (stageIdx < 0 || stageIdx >= static_cast<int>(stages.size())) {
-        engine::Log::Error("StageUnitDatabase - no enemies for major-stage index {0} ({1} stages)", stageIdx,
-                           static_cast<int>(stages.size()));
+    std::vector<E_AllStageActorData*>* stages = data->f_AllStageActorData();
+    const int count = stages ? static_cast<int>(stages->size()) : 0;
+    if (stageIdx < 0 || stageIdx >= count) {
+        engine::Log::Error("StageUnitDatabase - no enemies for major-stage index {0} ({1} stages)", stageIdx, count);
         return;
     }
-    for (engine::DbEntity* enemy : GetNested(*stages[static_cast<size_t>(stageIdx)], "EnemyInfo")) {
+    std::vector<E_EnemyInfo*>* enemies = (*stages)[static_cast<size_t>(stageIdx)]->f_EnemyInfo();
+    if (!enemies) return;
+    // A copy: the nested list is the row's own and refilled by the next read.
+    std::vector<E_EnemyInfo*> list = *enemies;
+    for (E_EnemyInfo* enemy : list) {
         ActorInfo info;
-        info.MaxHealth = info.Health = GetFloat(*enemy, "health");
-        info.Damage = GetFloat(*enemy, "damage");
-        info.AttackRange = GetFloat(*enemy, "attackRange");
-        info.AutoAttackRange = GetFloat(*enemy, "autoAttackRange");
-        info.MoveSpeed = GetFloat(*enemy, "moveSpeed");
-        info.Prefab = GetTemplate(*enemy, "prefab").Resolve();
+        info.MaxHealth = info.Health = enemy->f_health();
+        info.Damage = enemy->f_damage();
+        info.AttackRange = enemy->f_attackRange();
+        info.AutoAttackRange = enemy->f_autoAttackRange();
+        info.MoveSpeed = enemy->f_moveSpeed();
+        info.Prefab = enemy->f_prefab().Resolve();
         // A name twice in one stage is a data error; the first one stays.
         if (!m_MajorStageActorDic.emplace(enemy->Name(), info).second)
             engine::Log::Error("StageUnitDatabase - enemy {0} is listed twice in major-stage index {1}", enemy->Name(),

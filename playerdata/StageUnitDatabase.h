@@ -24,6 +24,11 @@ public:
     std::optional<ActorInfo> GetEnemyInfo(const std::string& key);
 
     bool IsPrepared() const { return m_Prepared; }
+    // Tests: back to the state of a new process (no map prepared).
+    void ForgetPreparationForTests() {
+        m_MajorStageActorDic.clear();
+        m_Prepared = false;
+    }
     static constexpr const char* kStageActorDataId = "uEozTS7NxE+2Pp7rCuiBUg";
 
 private:

@@ -4,11 +4,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "playerdata/Database.h"
-#include "playerdata/RowCells.h"
-#include "tables/RowFactories.h"
 #include "tables/E_Timer.h"
-
-using namespace RowCells;
+#include "tables/RowFactories.h"
 
 TimerData& TimerData::Instance() {
     tables::EnsureRowFactories();  // rows this service makes are of their row classes
@@ -31,38 +28,38 @@ E_Timer* TimerData::RowOrLog(const std::string& key) {
 
 void TimerData::SetStartTime(const std::string& key, int startTime) {
     if (E_Timer* row = RowOrLog(key)) {
-        SetInt(*row, "startTime", startTime);
+        row->f_startTime(startTime);
         Save();
     }
 }
 
 void TimerData::SetTime(const std::string& key, int quitTime) {
     if (E_Timer* row = RowOrLog(key)) {
-        SetInt(*row, "finishTime", quitTime);
+        row->f_finishTime(quitTime);
         Save();
     }
 }
 
 void TimerData::SetRewardCount(const std::string& key, int rewardCount) {
     if (E_Timer* row = RowOrLog(key)) {
-        SetInt(*row, "remainedRewardCount", rewardCount);
+        row->f_remainedRewardCount(rewardCount);
         Save();
     }
 }
 
 int TimerData::GetStartTime(const std::string& key) {
     E_Timer* row = RowOrLog(key);
-    return row ? GetInt(*row, "startTime") : 0;
+    return row ? row->f_startTime() : 0;
 }
 
 int TimerData::GetTime(const std::string& key) {
     E_Timer* row = RowOrLog(key);
-    return row ? GetInt(*row, "finishTime") : 0;
+    return row ? row->f_finishTime() : 0;
 }
 
 int TimerData::GetRewardCount(const std::string& key) {
     E_Timer* row = RowOrLog(key);
-    return row ? GetInt(*row, "remainedRewardCount") : 0;
+    return row ? row->f_remainedRewardCount() : 0;
 }
 
 std::string TimerData::SaveFilePath() const { return engine::Files::DataPath(SaveFileName); }

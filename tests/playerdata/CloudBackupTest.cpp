@@ -4,7 +4,7 @@
 #include "engine/services/Hex.h"
 #include "playerdata/CloudDataSynchronizer.h"
 #include "playerdata/CloudServiceManager.h"
-#include "playerdata/RowCells.h"
+#include "tests/playerdata/RowCells.h"
 #include "playerdata/SaveBlock.h"
 #include "tests/playerdata/PlayerDataTest.h"
 

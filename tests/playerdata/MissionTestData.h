@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "playerdata/RowCells.h"
+#include "tests/playerdata/RowCells.h"
 #include "tests/playerdata/PlayerDataTest.h"
 
 class MissionTest : public PlayerDataTest {

@@ -1,4 +1,4 @@
-#include "playerdata/RowCells.h"
+#include "tests/playerdata/RowCells.h"
 #include "playerdata/StageClearDatabase.h"
 #include "playerdata/TimerData.h"
 #include "tests/playerdata/PlayerDataTest.h"

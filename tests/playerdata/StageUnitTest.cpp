@@ -1,4 +1,4 @@
-#include "playerdata/RowCells.h"
+#include "tests/playerdata/RowCells.h"
 #include "playerdata/StageUnitDatabase.h"
 #include "tests/playerdata/PlayerDataTest.h"
 
@@ -52,4 +52,18 @@ TEST_F(StageUnitTest, PrepareReplacesTheMapAndABadIndexLeavesItEmpty) {
     db.Prepare(5);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "major-stage index 5"));
     EXPECT_FALSE(db.GetEnemyInfo("slime"));
+}
+
+TEST_F(StageUnitTest, TheFirstLookupWithoutAPreparationUsesTheFirstStage) {
+    auto& db = StageUnitDatabase::Instance();
+    db.ForgetPreparationForTests();
+    db.Prepare(1);
+    db.ForgetPreparationForTests();
+    log->Clear();
+    EXPECT_EQ(db.GetEnemyInfo("slime")->Health, 50);
+    EXPECT_EQ(db.GetEnemyInfo("slime")->Health, 50);
+    size_t warnings = 0;
+    for (auto& line : log->lines)
+        if (line.text == "StageUnitDatabase가 DB를 로드하지 못했음. 임시로 스테이지 1의 정보 로드") ++warnings;
+    EXPECT_EQ(warnings, 1u);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Cells of a row read and written by column name (the database's by-name cell access), for
-// the services that work on whole tables. A column the row's table lacks, or one of another
-// kind, is the database's error.
+// Cells of a row read and written by column name, so the tests can build and inspect rows of
+// any table alike. A column the row's table lacks, or one of another kind, is the database's
+// error.
 #include <string>
 #include <string_view>
 #include <vector>
