@@ -9,23 +9,25 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/LoadingParts.h"
 
 namespace Lumbra {
 
-class ProgressBar : public engine::ComponentT<ProgressBar> {
+// Also the scene loader's bar (ILoadingBar).
+class ProgressBar : public engine::ComponentT<ProgressBar>, public ILoadingBar {
 public:
     using Action = std::function<void()>;
 
     float Value() const { return m_Value; }
     // Moves to value / maximum (clamped to [0, 1]); the text shows the value rounded up.
-    void SetValue(float value);
+    void SetValue(float value) override;
     float MaxValue() const { return m_MaxValue; }
-    void SetMaxValue(float max) { m_MaxValue = max; }
+    void SetMaxValue(float max) override { m_MaxValue = max; }
     float Progress() const { return m_Progress; }
     void SetProgress(float ratio);
 
     // The gauge at value / maximum at once (not clamped); trace, text and progress unchanged.
-    void UpdateValueWithNoAnimation(float value);
+    void UpdateValueWithNoAnimation(float value) override;
     // Like SetValue, then an unclamped move that wraps at every full bar (a ratio of exactly 1
     // wraps too), running `overflowCallback` per wrap and `completeCallback` when a move ends
     // below full.

@@ -82,7 +82,7 @@ void UIToggle::Apply() {
 void UIToggle::ChangeUI() {
     const std::string& key = isOn ? onTextKey : offTextKey;
     if (LocalizedText* label = text.Get()) {
-        label->m_LocalizationKey = key;
+        label->SetLocalizationKey(key);
         label->SetText(LocalizationManager::Instance().LocalizedText(key));
     }
     if (Image* img = image()) img->SetSprite(isOn ? onSprite : offSprite);

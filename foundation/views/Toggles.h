@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
-#include "foundation/views/LocalizedComponents.h"
+#include "foundation/LocalizedText.h"
 
 // A pulsing highlight on an image (through its material's "_Mix") while enabled.
 class UIShiny : public engine::ComponentT<UIShiny> {

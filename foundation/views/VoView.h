@@ -11,8 +11,12 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"
+#include "foundation/LoadingParts.h"
 
-class VoView : public engine::ComponentT<VoView>, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class VoView : public engine::ComponentT<VoView>,
+               public engine::IPointerDownHandler,
+               public engine::IPointerUpHandler,
+               public ILoadingView {
 public:
     bool isShowing() const { return m_IsShowing; }
 
@@ -20,7 +24,7 @@ public:
     virtual void Show(bool value);
     // Fades the canvas group in from 0 (activating first) or out (deactivating at the end),
     // over `duration` seconds of game time with an out-cubic ease.
-    virtual void ShowWithFade(bool value, float duration);
+    void ShowWithFade(bool value, float duration) override;
     void OnPointerDown(engine::PointerEventData& eventData) override;
     // Runs m_OnTouch.
     void OnPointerUp(engine::PointerEventData& eventData) override;

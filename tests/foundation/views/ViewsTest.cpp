@@ -338,11 +338,11 @@ TEST_F(ViewsTest, UIToggleAnnouncesItsSceneValueAtStartAndFlipsOnClick) {
     Step();
     EXPECT_EQ(seen, (std::vector<bool>{true}));
     EXPECT_EQ(o.GetComponent<Image>()->sprite(), "toggle_on");
-    EXPECT_EQ(label->m_LocalizationKey, "UI_ON");
+    EXPECT_EQ(label->LocalizationKey(), "UI_ON");
     pointer->Tap({540, 960});
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     EXPECT_EQ(o.GetComponent<Image>()->sprite(), "toggle_off");
-    EXPECT_EQ(label->m_LocalizationKey, "UI_OFF");
+    EXPECT_EQ(label->LocalizationKey(), "UI_OFF");
 }
 
 TEST_F(ViewsTest, UIMultiToggleCyclesThroughItsOptions) {
