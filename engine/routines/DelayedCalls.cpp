@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -42,7 +43,15 @@ void DelayedCalls::Run() {
         } else {
             m_Calls[i].cancelled = true;
         }
-        if (fn) fn();
+        if (!fn) continue;
+        // A failing call is logged and the others still run (a repeating one stays scheduled).
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error("Delayed call {0} failed: {1}", m_Calls[i].name, e.what());
+        } catch (...) {
+            Log::Error("Delayed call {0} failed", m_Calls[i].name);
+        }
     }
     std::erase_if(m_Calls, [](const Call& c) { return c.cancelled; });
     m_Running = false;
