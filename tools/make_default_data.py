@@ -32,6 +32,7 @@ def write(table, rows):
 
 
 def snake(name):
+    name = name.split('_', 2)[2] if name.startswith('ITEM_') else name
     return ''.join(c.lower() if c.isalnum() else '_' for c in name).strip('_').replace('__', '_')
 
 
@@ -59,53 +60,54 @@ def account():
 TIMER_KEYS = ['heart', 'freeBox', 'silverBox', 'goldBox']
 
 # --- equipment ------------------------------------------------------------------------------
+# Names are text keys (ITEM_<KIND>_<NAME>): the screens show the localized name.
 # The last row of each template table (and the last active orb) is never drawn by the random
 # creation; it is the starter kind the new player begins with.
 
 WEAPONS = [
     # name, model, projectile, damage, critical prob, critical ratio, attack speed, range, element
-    ('Hunting Bow', 'Bow', 'Arrow', 20, 0.05, 1.5, 1.0, 7.0, 'N'),
-    ('Flame Bow', 'Bow', 'Arrow', 24, 0.05, 1.5, 0.9, 7.0, 'F'),
-    ('Frost Bow', 'Bow', 'Arrow', 22, 0.06, 1.6, 0.95, 7.0, 'I'),
-    ('Storm Crossbow', 'Crossbow', 'Bolt', 30, 0.04, 1.7, 0.7, 8.0, 'E'),
-    ('Venom Bow', 'Bow', 'Arrow', 21, 0.08, 1.5, 1.05, 7.0, 'P'),
-    ('Healer\'s Staff', 'Staff', 'MagicBolt', 18, 0.05, 1.5, 1.1, 6.5, 'H'),
-    ('Training Bow', 'Bow', 'Arrow', 15, 0.03, 1.5, 1.0, 7.0, 'N'),
+    ('ITEM_WEAPON_HUNTING_BOW', 'Bow', 'Arrow', 20, 0.05, 1.5, 1.0, 7.0, 'N'),
+    ('ITEM_WEAPON_FLAME_BOW', 'Bow', 'Arrow', 24, 0.05, 1.5, 0.9, 7.0, 'F'),
+    ('ITEM_WEAPON_FROST_BOW', 'Bow', 'Arrow', 22, 0.06, 1.6, 0.95, 7.0, 'I'),
+    ('ITEM_WEAPON_STORM_CROSSBOW', 'Crossbow', 'Bolt', 30, 0.04, 1.7, 0.7, 8.0, 'E'),
+    ('ITEM_WEAPON_VENOM_BOW', 'Bow', 'Arrow', 21, 0.08, 1.5, 1.05, 7.0, 'P'),
+    ('ITEM_WEAPON_HEALERS_STAFF', 'Staff', 'MagicBolt', 18, 0.05, 1.5, 1.1, 6.5, 'H'),
+    ('ITEM_WEAPON_TRAINING_BOW', 'Bow', 'Arrow', 15, 0.03, 1.5, 1.0, 7.0, 'N'),
 ]
 ARMORS = [
     # name, model, health, melee defence, long-range defence
-    ('Leather Vest', 'LightArmor', 120, 0.05, 0.05),
-    ('Chain Mail', 'MediumArmor', 180, 0.10, 0.04),
-    ('Scale Armour', 'MediumArmor', 160, 0.06, 0.10),
-    ('Plate Armour', 'HeavyArmor', 240, 0.12, 0.08),
-    ('Traveller\'s Cloak', 'LightArmor', 100, 0.03, 0.03),
+    ('ITEM_ARMOR_LEATHER_VEST', 'LightArmor', 120, 0.05, 0.05),
+    ('ITEM_ARMOR_CHAIN_MAIL', 'MediumArmor', 180, 0.10, 0.04),
+    ('ITEM_ARMOR_SCALE_ARMOUR', 'MediumArmor', 160, 0.06, 0.10),
+    ('ITEM_ARMOR_PLATE_ARMOUR', 'HeavyArmor', 240, 0.12, 0.08),
+    ('ITEM_ARMOR_TRAVELLERS_CLOAK', 'LightArmor', 100, 0.03, 0.03),
 ]
-HELMETS = [('Leather Cap', 'LightHelmet'), ('Iron Helm', 'HeavyHelmet'), ('Horned Helm', 'HeavyHelmet'),
-           ('Mage Hood', 'Hood'), ('Straw Hat', 'Hat')]
+HELMETS = [('ITEM_HELMET_LEATHER_CAP', 'LightHelmet'), ('ITEM_HELMET_IRON_HELM', 'HeavyHelmet'), ('ITEM_HELMET_HORNED_HELM', 'HeavyHelmet'),
+           ('ITEM_HELMET_MAGE_HOOD', 'Hood'), ('ITEM_HELMET_STRAW_HAT', 'Hat')]
 ORBS = [
     # name, damage ratio, element, drawn
-    ('Fire Orb', 0.6, 'F', True),
-    ('Ice Orb', 0.5, 'I', True),
-    ('Storm Orb', 0.55, 'E', True),
-    ('Poison Orb', 0.5, 'P', True),
-    ('Life Orb', 0.3, 'H', True),
-    ('Ancient Orb', 0.8, 'N', False),   # retired from the draw; owned ones still work
-    ('Glass Orb', 0.4, 'N', True),
+    ('ITEM_ORB_FIRE_ORB', 0.6, 'F', True),
+    ('ITEM_ORB_ICE_ORB', 0.5, 'I', True),
+    ('ITEM_ORB_STORM_ORB', 0.55, 'E', True),
+    ('ITEM_ORB_POISON_ORB', 0.5, 'P', True),
+    ('ITEM_ORB_LIFE_ORB', 0.3, 'H', True),
+    ('ITEM_ORB_ANCIENT_ORB', 0.8, 'N', False),   # retired from the draw; owned ones still work
+    ('ITEM_ORB_GLASS_ORB', 0.4, 'N', True),
 ]
 WARRIORS = [
     # name, grade, damage ratio, health ratio, critical prob, attack speed, range
-    ('Militia', 0, 0.30, 0.50, 0.05, 1.0, 1.5),
-    ('Squire', 0, 0.32, 0.48, 0.05, 1.05, 1.5),
-    ('Footman', 1, 0.36, 0.56, 0.06, 1.0, 1.6),
-    ('Knight', 2, 0.42, 0.65, 0.07, 0.95, 1.7),
-    ('Paladin', 3, 0.50, 0.75, 0.08, 0.95, 1.8),
+    ('ITEM_WARRIOR_MILITIA', 0, 0.30, 0.50, 0.05, 1.0, 1.5),
+    ('ITEM_WARRIOR_SQUIRE', 0, 0.32, 0.48, 0.05, 1.05, 1.5),
+    ('ITEM_WARRIOR_FOOTMAN', 1, 0.36, 0.56, 0.06, 1.0, 1.6),
+    ('ITEM_WARRIOR_KNIGHT', 2, 0.42, 0.65, 0.07, 0.95, 1.7),
+    ('ITEM_WARRIOR_PALADIN', 3, 0.50, 0.75, 0.08, 0.95, 1.8),
 ]
 ARCHERS = [
-    ('Hunter', 0, 0.28, 0.35, 0.06, 0.9, 6.0),
-    ('Scout', 0, 0.30, 0.33, 0.07, 0.95, 6.0),
-    ('Ranger', 1, 0.34, 0.38, 0.08, 0.9, 6.5),
-    ('Sharpshooter', 2, 0.40, 0.42, 0.10, 0.85, 7.0),
-    ('Windrunner', 3, 0.48, 0.46, 0.12, 0.9, 7.5),
+    ('ITEM_ARCHER_HUNTER', 0, 0.28, 0.35, 0.06, 0.9, 6.0),
+    ('ITEM_ARCHER_SCOUT', 0, 0.30, 0.33, 0.07, 0.95, 6.0),
+    ('ITEM_ARCHER_RANGER', 1, 0.34, 0.38, 0.08, 0.9, 6.5),
+    ('ITEM_ARCHER_SHARPSHOOTER', 2, 0.40, 0.42, 0.10, 0.85, 7.0),
+    ('ITEM_ARCHER_WINDRUNNER', 3, 0.48, 0.46, 0.12, 0.9, 7.5),
 ]
 
 

@@ -285,3 +285,10 @@ TEST_F(DefaultDataTest, TheDefaultDatabaseSavesAndLoadsBackUnchanged) {
     fresh->Load(block);
     EXPECT_EQ(fresh->Save(), block);
 }
+
+TEST_F(DefaultDataTest, EquipmentNamesAreTextKeys) {
+    for (const char* table : {"WeaponTemplate", "ArmorTemplate", "HelmetTemplate", "OrbTemplate", "WarriorTemplate",
+                              "ArcherTemplate"})
+        for (engine::DbEntity* row : engine::TableDatabase::Instance().TableByName(table)->Rows())
+            EXPECT_TRUE(HasText(row->Name())) << table << " " << row->Name();
+}
