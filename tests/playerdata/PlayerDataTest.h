@@ -27,8 +27,9 @@ protected:
         EngineTest::SetUp();
                 tables::EnsureRowFactories();
         engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
-        for (engine::DbTable* t : Db().Tables())
-            if (!t->IsNested()) t->DeleteAll();
+        if (!KeepDefaultRows())
+            for (engine::DbTable* t : Db().Tables())
+                if (!t->IsNested()) t->DeleteAll();
         Database::ResetLoadStateForTests();
         Database::isAlreadyLoaded = true;  // the database of this test is the one in memory
         EventManager::ResetForTests();
@@ -45,6 +46,9 @@ protected:
         EngineTest::TearDown();
         engine::TableDatabase::ResetInstance();
     }
+
+    // The asset's rows stay (tests of the shipped data); otherwise the test fills the tables.
+    virtual bool KeepDefaultRows() const { return false; }
 
     // Noon of that local date (UTC here).
     void SetLocalDate(int y, unsigned m, unsigned d) {
