@@ -1,9 +1,12 @@
 #include "battle/InGameScene.h"
 
 #include "engine/core/Scene.h"
+#include "foundation/CoroutineWorker.h"
+#include "foundation/LoadingScreen.h"
+#include "foundation/SoundManager.h"
 
-
-
-void BuildInGameScene(engine::Scene& scene) { scene.CreateObject("InGame"); }
-
-
+void BuildInGameScene(engine::Scene& scene) {
+    scene.CreateObject("CoroutineWorker").AddComponent<CoroutineWorker>();
+    SoundManager::CreateInScene(scene, "bgm_ingame");
+    BuildLoadingScreen(scene);
+}

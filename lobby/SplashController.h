@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 
-class LoadingController;
-class VoPopupView;
+#include "foundation/LoadingController.h"
+#include "foundation/views/VoView.h"
 
 class SplashController : public engine::ComponentT<SplashController> {
 public:

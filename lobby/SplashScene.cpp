@@ -3,10 +3,8 @@
 #include "engine/core/Scene.h"
 #include "foundation/CoroutineWorker.h"
 #include "foundation/LoadingController.h"
-#include "foundation/LoadingMessage.h"
-#include "foundation/views/ProgressBar.h"
+#include "foundation/LoadingScreen.h"
 #include "foundation/views/UiBuild.h"
-#include "foundation/views/VoView.h"
 #include "lobby/SplashController.h"
 #include "playerdata/CloudDataSynchronizer.h"
 
@@ -22,20 +20,6 @@ void BuildSplashScene(engine::Scene& scene) {
     UiBuild::AddLabel(UiBuild::Centered(canvas, "Title", {0.5f, 0.62f}, {0, 0}, {1000, 200}), "Stagewalker", 120,
                       Color::FromRGBA8(244, 214, 120));
 
-    engine::SceneObject& view = UiBuild::Fill(canvas, "LoadingView");
-    auto* loadingView = view.AddComponent<VoView>();
-    loadingView->m_StartWithActive = false;
-    engine::SceneObject& barObject = UiBuild::Centered(view, "LoadingBar", {0.5f, 0.2f}, {0, 0}, {800, 36});
-    auto& bar = UiBuild::AddBar(barObject, {800, 36}, Color::FromRGBA8(92, 200, 120), Color::FromRGBA8(230, 230, 230),
-                                Color::FromRGBA8(40, 46, 60));
-    engine::SceneObject& message = UiBuild::Centered(view, "LoadingMessage", {0.5f, 0.2f}, {0, 80}, {1000, 60});
-    UiBuild::AddLabel(message, "", 44, Color::White());
-    auto* messageLabel = message.AddComponent<LoadingMessage>();
-
-    auto* loader = scene.CreateObject("LoadingController").AddComponent<LoadingController>();
-    loader->m_LoadingView = loadingView;
-    loader->m_LoadingProgressBar = &bar;
-    loader->m_LoadingMessage = messageLabel;
-
-    scene.CreateObject("SplashController").AddComponent<SplashController>()->m_LoadingController = loader;
+    LoadingController& loader = BuildLoadingScreen(scene);
+    scene.CreateObject("SplashController").AddComponent<SplashController>()->m_LoadingController = &loader;
 }

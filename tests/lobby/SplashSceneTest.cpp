@@ -71,10 +71,10 @@ TEST_F(SplashSceneTest, LoadingViewShowsTheMessageAndFillsTheBar) {
     Step();
     engine::Scene* splash = engine->Scenes().ActiveScene();
     ASSERT_NE(splash, nullptr);
-    engine::SceneObject* view = splash->Find("Canvas/LoadingView");
+    engine::SceneObject* view = splash->Find("LoadingCanvas/LoadingView");
     ASSERT_NE(view, nullptr);
-    auto* message = splash->Find("Canvas/LoadingView/LoadingMessage")->GetComponent<engine::Text>();
-    auto* bar = splash->Find("Canvas/LoadingView/LoadingBar")->GetComponent<Lumbra::ProgressBar>();
+    auto* message = splash->Find("LoadingCanvas/LoadingView/LoadingMessage")->GetComponent<engine::Text>();
+    auto* bar = splash->Find("LoadingCanvas/LoadingView/LoadingBar")->GetComponent<Lumbra::ProgressBar>();
     ASSERT_NE(message, nullptr);
     ASSERT_NE(bar, nullptr);
     auto& probe = engine->AddSystem<BarProbe>();
