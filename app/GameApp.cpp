@@ -12,8 +12,11 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/ServiceSystems.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "lobby/GameScenes.h"
 
 namespace app {
@@ -59,6 +62,10 @@ int RunGame(const CommandLine& options) {
     engine.SetPlatform(&platform);
     // Sound through SDL2_mixer in a window; headless runs (and machines without a device) are silent.
     auto& audio = engine.AddSystem<AudioSystem>(options.headless ? nullptr : AudioSystem::OpenDeviceOrNull());
+    // Tweens and the interface canvas; the canvas is drawn only when there is something to draw on.
+    TweenSystem::Ensure(engine);
+    UiSystem::Ensure(engine);
+    if (graphics) CanvasRenderer::Ensure(engine);
     // The desktop stand-ins of the outside services: the advert overlay and due notifications.
     AddServiceSystems(engine);
 

@@ -1,0 +1,36 @@
+#pragma once
+// Draws every active canvas with SDL2 over the world (frame step 7): images from
+// assets/pictures/ (cross-fades, fills, the "_Mix" whitening), plain rectangles for images
+// without a picture, and texts with SDL2_ttf. No single installed font covers Hangul, kana,
+// kanji, Cyrillic and Latin, so each piece of text is set in the font fontconfig picks for its
+// script (":lang=ko", "ja", "ru", else Latin). Added by the app when it has graphics; headless
+// runs never add it and draw nothing.
+#include <memory>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+
+class CanvasRenderer : public EngineSystem {
+public:
+    CanvasRenderer();
+    ~CanvasRenderer() override;
+    int Order() const override { return SystemOrder::Canvas; }
+    const char* SystemName() const override { return "CanvasRenderer"; }
+    void Render(Graphics& graphics) override;
+
+    static CanvasRenderer& Ensure(Engine& engine);
+
+    // Counters of the last frame (for tests and benchmarks).
+    int DrawnGraphics() const;
+    int MissingPictures() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace engine
