@@ -21,6 +21,7 @@ LoadingController& BuildLoadingScreen(engine::Scene& scene) {
     engine::SceneObject& barObject = UiBuild::Centered(view, "LoadingBar", {0.5f, 0.2f}, {0, 0}, {800, 36});
     auto& bar = UiBuild::AddBar(barObject, {800, 36}, Color::FromRGBA8(92, 200, 120), Color::FromRGBA8(230, 230, 230),
                                 Color::FromRGBA8(40, 46, 60));
+    bar.startRatio = 0;  // the trace starts empty and follows the gauge
     engine::SceneObject& message = UiBuild::Centered(view, "LoadingMessage", {0.5f, 0.2f}, {0, 80}, {1000, 60});
     UiBuild::AddLabel(message, "", 44, Color::White());
     auto* messageLabel = message.AddComponent<LoadingMessage>();
