@@ -27,9 +27,10 @@ protected:
         EngineTest::SetUp();
                 tables::EnsureRowFactories();
         engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
+        // The account stays: the services read the player level from it.
         if (!KeepDefaultRows())
             for (engine::DbTable* t : Db().Tables())
-                if (!t->IsNested()) t->DeleteAll();
+                if (!t->IsNested() && t->Name() != "UserInfo") t->DeleteAll();
         Database::ResetLoadStateForTests();
         Database::isAlreadyLoaded = true;  // the database of this test is the one in memory
         EventManager::ResetForTests();
