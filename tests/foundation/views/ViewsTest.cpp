@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/Culture.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "foundation/CoroutineWorker.h"
 #include "foundation/EventManager.h"
@@ -637,6 +638,50 @@ TEST_F(ViewsTest, SpreadIconsFlyToTheCounterFadeOnArrivalAndReturnToThePool) {
         EXPECT_EQ(pool->WaitingCount(&tpl), 3u);
     }
     EXPECT_EQ(increases, 3);
+}
+
+}  // namespace
+
+namespace {
+
+float Wrapped(float degrees) {  // into (-180, 180]
+    while (degrees > 180) degrees -= 360;
+    while (degrees <= -180) degrees += 360;
+    return degrees;
+}
+
+TEST_F(ViewsTest, SpinnersTurnFromTheirStart) {
+    SceneObject& a = MakeRect(*canvas, "Spinner", {0, 0}, {50, 50});
+    a.AddComponent<InfiniteRotation>();
+    SceneObject& b = Scene().CreateObject("Coin");
+    b.AddComponent<Rotater>();
+    Step();
+    StepSeconds(2.f);
+    EXPECT_NEAR(Wrapped(a.GetTransform().LocalEulerAngles().z), -90.f, 1.f);  // half of -180 in 4 s, linear
+    StepSeconds(2.05f);
+    EXPECT_NEAR(Wrapped(a.GetTransform().LocalEulerAngles().z), 0.f, 4.f);  // each loop starts over
+    // Incremental loops: each second adds 180 degrees.
+    SceneObject& c = Scene().CreateObject("Coin2");
+    c.AddComponent<Rotater>();
+    Step();
+    StepSeconds(2.f);
+    glm::vec3 f = c.GetTransform().Forward();
+    EXPECT_NEAR(f.z, 1.f, 0.02f);  // 360 degrees after two loops
+}
+
+TEST_F(ProgressBarTest, OnlyUnitBarsTurnTowardTheCamera) {
+    SceneObject& cam = Scene().CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    cam.GetTransform().SetRotation(Transform::FromEuler({90, 0, 0}));
+    SceneObject& holder = *bar->Owner().Parent();
+    SceneObject& other = MakeRect(*canvas, "UnitHolder", {0, 0}, {100, 10}, false);
+    auto* unitBar = MakeRect(other, "UnitBar", {0, 0}, {100, 10}, false).AddComponent<Lumbra::ProgressBar>();
+    (void)unitBar;
+    StepFrames(2);
+    glm::vec3 up = other.GetTransform().Up();
+    EXPECT_NEAR(std::abs(up.z), 1.f, 1e-3f);  // turned with the camera
+    EXPECT_NEAR(holder.GetTransform().Up().y, 1.f, 1e-5f);  // m_IsUnitGauge false: untouched
 }
 
 }  // namespace
