@@ -19,7 +19,22 @@ public:
             static float CalculateHealthRatio(float startValue, int level, int uniqueness);
             static float GradeFactorHealthRatio(int uniqueness);
             static float LevelUpHealthSuppFactor(int uniqueness);
+
+            // A warrior's numbers from the player's main weapon (W), armour (A) and helmet (H),
+            // read afresh on every call:
+            // W.damage x W.attackSpeed x ((H.AllMinionDamage + r) + H.MeleeMinionDamage)
+            static float EquipAppliedDamage(float damageRatio);
+            // A.health x ((H.AllMinionHealth + r) + H.MeleeMinionHealth)
+            static float EquipAppliedHealth(float healthRatio);
+            // H.AllMinionResistance + H.MeleeMinionResistance
+            static float EquipAppliedDefense();
         };
-        class Archer : public Warrior {};
+        // The same ratio formulas; the helmet's long-range boosts instead of the melee ones.
+        class Archer : public Warrior {
+        public:
+            static float EquipAppliedDamage(float damageRatio);
+            static float EquipAppliedHealth(float healthRatio);
+            static float EquipAppliedDefense();
+        };
     };
 };

@@ -6,7 +6,18 @@
 #include "engine/platform/Log.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/LuDebugLog.h"
+#include "playerdata/InventoryDatabase.h"
 #include "playerdata/equipment/EquipSpecialProperty.h"
+#include "playerdata/equipment/ItemRows.h"
+#include "tables/E_ArmorInventory.h"
+#include "tables/E_ArmorTemplate.h"
+#include "tables/E_HelmetInventory.h"
+#include "tables/E_HelmetTemplate.h"
+#include "tables/E_OrbInventory.h"
+#include "tables/E_OrbTemplate.h"
+#include "tables/E_WeaponInventory.h"
+#include "tables/E_WeaponTemplate.h"
+#include "tables/E_projectiles.h"
 
 namespace {
 
@@ -33,6 +44,29 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 // ---- weapon ----
+
+EquipTileItemWeapon::EquipTileItemWeapon(E_WeaponInventory* row) {
+    auto* tpl = item_rows::TemplateOf<E_WeaponTemplate>(row, "WeaponInventory");
+    if (!row) return;
+    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
+    else Id = row->IdText();
+    Element = Equip::FromKey(row->f_element().value_or(""));
+    Level = row->f_level();
+    Uniqueness = row->f_uniqueness();
+    m_Damage = row->f_damage();
+    m_CriticalProb = row->f_criticalProb();
+    m_CriticalDamage = row->f_criticalDamageRatio();
+    m_AttackSpeed = row->f_attackSpeed();
+    m_AttackRange = row->f_attackRange();
+    IsUsing = row->f_isUsing();
+    Special = row->f_special().value_or("");
+    IsNew = row->f_isNew();
+    if (tpl)
+        if (auto* projectiles = tpl->f_projectiles())
+            for (E_projectiles* p : *projectiles) m_Projectiles.emplace_back(p->f_prefab().Resolve());
+    InitLevelUpTotalExp(Uniqueness);
+    item_rows::ReadExp(*this, *row);
+}
 
 float EquipTileItemWeapon::GradeFactorDamage(int u) { return ByGrade(u, 1.f, 1.02f, 1.045f, 1.08f); }
 float EquipTileItemWeapon::LevelUpSuppFactor(int u) { return ByGrade(u, 60.f, 57.f, 54.f, 50.f); }
@@ -132,6 +166,23 @@ void EquipTileItemWeapon::AddSpecialProperty() {
 
 // ---- armour ----
 
+EquipTileItemArmor::EquipTileItemArmor(E_ArmorInventory* row) {
+    auto* tpl = item_rows::TemplateOf<E_ArmorTemplate>(row, "ArmorInventory");
+    if (!row) return;
+    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
+    else Id = row->IdText();
+    Level = row->f_level();
+    Uniqueness = row->f_uniqueness();
+    IsUsing = row->f_isUsing();
+    Special = row->f_special().value_or("");
+    IsNew = row->f_isNew();
+    m_Health = row->f_health();
+    m_MeleeDefense = row->f_meleeDefense();
+    m_LdDefense = row->f_ldDefense();
+    InitLevelUpTotalExp(Uniqueness);
+    item_rows::ReadExp(*this, *row);
+}
+
 float EquipTileItemArmor::GradeFactorHealth(int u) { return ByGrade(u, 0.8f, 0.9f, 1.0f, 1.2f); }
 float EquipTileItemArmor::LevelUpSuppFactor(int u) { return ByGrade(u, 15.f, 14.f, 13.f, 12.f); }
 
@@ -226,6 +277,21 @@ float* BoostField(Helmet::SpecialProperty& p, std::string_view key) {
 }
 }  // namespace
 
+EquipTileItemHelmet::EquipTileItemHelmet(E_HelmetInventory* row) {
+    auto* tpl = item_rows::TemplateOf<E_HelmetTemplate>(row, "HelmetInventory");
+    if (!row) return;
+    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
+    else Id = row->IdText();
+    Level = row->f_level();
+    Uniqueness = row->f_uniqueness();
+    IsUsing = row->f_isUsing();
+    Special = row->f_special().value_or("");
+    m_Property = row->f_property().value_or("");
+    IsNew = row->f_isNew();
+    InitLevelUpTotalExp(Uniqueness);
+    item_rows::ReadExp(*this, *row);
+}
+
 float EquipTileItemHelmet::GradeFactorRatio(int u) { return ByGrade(u, 0.8f, 0.9f, 1.0f, 1.1f); }
 
 Helmet::SpecialProperty EquipTileItemHelmet::CalculateSpecialProperty() const {
@@ -299,6 +365,27 @@ void EquipTileItemHelmet::AddSpecialProperty() {
 
 // ---- orb ----
 
+EquipTileItemOrb::EquipTileItemOrb(E_OrbInventory* row) {
+    auto* tpl = item_rows::TemplateOf<E_OrbTemplate>(row, "OrbInventory");
+    if (!row) return;
+    if (tpl) {
+        item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
+        // The template decides the element; the row follows it.
+        row->f_element(tpl->f_element());
+        m_DamageRatio = tpl->f_damageRatio();
+    } else {
+        Id = row->IdText();
+    }
+    Element = Equip::FromKey(row->f_element().value_or(""));
+    Level = row->f_level();
+    Uniqueness = row->f_uniqueness();
+    IsUsing = row->f_isUsing();
+    Special = row->f_special().value_or("");
+    IsNew = row->f_isNew();
+    InitLevelUpTotalExp(Uniqueness);
+    item_rows::ReadExp(*this, *row);
+}
+
 float EquipTileItemOrb::GradeFactorRatio(int u) { return ByGrade(u, 0.8f, 0.9f, 1.0f, 1.2f); }
 
 float EquipTileItemOrb::CalcDamageRatio() const {
@@ -316,6 +403,14 @@ std::string EquipTileItemOrb::GetDescriptionText() const {
     if (!orb) return std::string();
     return LocalizationManager::Instance().LocalizedText(
         engine::Format("{0}_{1}", orb->m_SpecialAttackKey, UniquenessLevel(Uniqueness)));
+}
+
+std::string EquipTileItemOrb::GetDamageRatioText() const {
+    const float ratio = CalcDamageRatio();
+    Weapon* weapon = InventoryDatabase::Instance().ReadMainWeapon();
+    const float damage = weapon ? weapon->damage : 0.f;
+    const int shown = static_cast<int>(std::ceil(damage * ratio));
+    return engine::Format("{0} (<color=#00FF00>{1}%</color>)", shown, Shown(ratio * 100.f, "N1"));
 }
 
 bool EquipTileItemOrb::Copy(const EquipTileItem& item) {

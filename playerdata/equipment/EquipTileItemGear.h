@@ -8,8 +8,18 @@
 #include "playerdata/equipment/Equip.h"
 #include "playerdata/equipment/EquipTileItem.h"
 
+class E_WeaponInventory;
+class E_ArmorInventory;
+class E_HelmetInventory;
+class E_OrbInventory;
+
 class EquipTileItemWeapon : public EquipTileItem {
 public:
+    EquipTileItemWeapon() = default;
+    // The record of an inventory row and its template; writes the level derived from the
+    // row's experience back into the row.
+    explicit EquipTileItemWeapon(E_WeaponInventory* row);
+
     int m_Damage = 0;
     float m_CriticalProb = 0;
     float m_CriticalDamage = 0;
@@ -41,6 +51,9 @@ public:
 
 class EquipTileItemArmor : public EquipTileItem {
 public:
+    EquipTileItemArmor() = default;
+    explicit EquipTileItemArmor(E_ArmorInventory* row);
+
     float m_Health = 0;
     float m_MeleeDefense = 0;
     float m_LdDefense = 0;
@@ -63,6 +76,9 @@ public:
 
 class EquipTileItemHelmet : public EquipTileItem {
 public:
+    EquipTileItemHelmet() = default;
+    explicit EquipTileItemHelmet(E_HelmetInventory* row);
+
     std::string m_Property;  // the minion-boost list
     Helmet::SpecialProperty m_CalcSpecialProperty;  // scaled for level and grade
     Helmet::SpecialProperty m_SpecialProperty;      // as written in m_Property
@@ -83,6 +99,10 @@ public:
 
 class EquipTileItemOrb : public EquipTileItem {
 public:
+    EquipTileItemOrb() = default;
+    // Also writes the template's element into the row first.
+    explicit EquipTileItemOrb(E_OrbInventory* row);
+
     float m_DamageRatio = 0;
 
     // Damage ratio: g 0.8 / 0.9 / 1.0 / 1.2, gN 0.8, gD 1.5, s 90.
@@ -92,6 +112,9 @@ public:
     std::string GetDescriptionText() const;
     // "LV1" .. "LV4"; another grade warns and gives "LV1".
     static std::string UniquenessLevel(int uniqueness);
+    // "<damage> (<color=#00FF00><ratio %></color>)": the main weapon's damage times the ratio,
+    // rounded up, and the ratio in percent ("N1", the player's culture).
+    std::string GetDamageRatioText() const;
 
     bool Copy(const EquipTileItem& item) override;
     Equip* ConvertToEquip() override;

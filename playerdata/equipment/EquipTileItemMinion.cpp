@@ -1,8 +1,13 @@
 #include "playerdata/equipment/EquipTileItemMinion.h"
 
 #include <typeinfo>
+#include <utility>
 
+#include "engine/platform/Log.h"
 #include "playerdata/ActorUtil.h"
+#include "playerdata/equipment/ItemRows.h"
+#include "tables/E_ArcherTemplate.h"
+#include "tables/E_WarriorTemplate.h"
 
 void EquipTileItemMinion::InitLevelUpTotalExp(int uniqueness) {
     constexpr int n = 11;
@@ -48,4 +53,162 @@ float EquipTileItemArcher::CalcDamageRatio() const {
 }
 float EquipTileItemArcher::CalcHealthRatio() const {
     return ActorUtil::Status::Archer::CalculateHealthRatio(m_HealthRatio, Level, Uniqueness);
+}
+
+void EquipTileItemMinion::InitDefaultInfoOf(EquipMinion& component) {
+    // The fighter is looked up afresh on the component's own object.
+    component.SetMinion(nullptr);
+    if (!component.Minion())
+        engine::Log::Error("'{0}' ({1}): the minion template has no fighter", Name, Id);
+    component.Id = Id;
+    component.Name = Name;
+}
+
+// ---- row access ----
+
+template <class Row>
+EquipTileItemMinionOf<Row>::EquipTileItemMinionOf(Row* row, const char* table) : m_DBItem(row), m_Table(table) {
+    using Tmpl = std::remove_pointer_t<decltype(std::declval<Row&>().f_template())>;
+    auto* tpl = item_rows::TemplateOf<Tmpl>(row, table);
+    if (!row) return;
+    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
+    else Id = row->IdText();
+    Level = row->f_level();
+    Uniqueness = row->f_uniqueness();
+    m_DamageRatio = row->f_damageRatio();
+    m_HealthRatio = row->f_healthRatio();
+    m_CritialProb = row->f_criticalProb();
+    m_AttackSpeed = row->f_attackSpeed();
+    IsUsing = row->f_isUsing();
+    IsHaving = row->f_isHaving();
+    IsNew = row->f_isNew();
+    InitLevelUpTotalExp(Uniqueness);
+    item_rows::ReadExp(*this, *row);
+}
+
+template <class Row>
+void EquipTileItemMinionOf<Row>::Load() {
+    Row* row = m_DBItem.Get();
+    if (!row || row->IsDeleted()) {
+        engine::Log::Error("'{0}' ({1}): {2} row is gone; nothing to load", Name, Id, m_Table);
+        return;
+    }
+    Id = row->IdText();
+    if (auto* tpl = row->f_template()) {
+        Name = tpl->f_name();
+        Prefab = tpl->f_prefab().Resolve();
+        Icon = tpl->f_icon().name;
+    }
+    Level = row->f_level();
+    Uniqueness = row->f_uniqueness();
+    m_DamageRatio = row->f_damageRatio();
+    m_HealthRatio = row->f_healthRatio();
+    m_CritialProb = row->f_criticalProb();
+    m_AttackSpeed = row->f_attackSpeed();
+    IsUsing = row->f_isUsing();
+    IsHaving = row->f_isHaving();
+    InitLevelUpTotalExp(Uniqueness);
+    Exp = row->f_exp();
+}
+
+template <class Row>
+void EquipTileItemMinionOf<Row>::Save() {
+    Row* row = m_DBItem.Get();
+    if (!row || row->IsDeleted()) {
+        engine::Log::Error("'{0}' ({1}): {2} row is gone; nothing saved", Name, Id, m_Table);
+        return;
+    }
+    row->f_exp(Exp);
+    InitLevelUpTotalExp(Uniqueness);
+    row->f_level(Level);
+}
+
+template <class Row>
+void EquipTileItemMinionOf<Row>::SetHaving(bool value) {
+    Row* row = m_DBItem.Get();
+    if (!row || row->IsDeleted()) {
+        engine::Log::Error("'{0}' ({1}): {2} row is gone; owned flag not written", Name, Id, m_Table);
+        return;
+    }
+    row->f_isHaving(value);
+}
+
+template <class Row>
+void EquipTileItemMinionOf<Row>::UpdateImmediately() {
+    Load();
+    // A minion already owned turns the duplicate into experience.
+    if (IsHaving) Exp += static_cast<int>(static_cast<float>(defaultPoint * (Uniqueness + 1)) * 0.8f);
+    SetHaving(true);
+    Save();
+}
+
+template class EquipTileItemMinionOf<E_WarriorInventory>;
+template class EquipTileItemMinionOf<E_ArcherInventory>;
+
+// ---- conversion into the template's component ----
+
+namespace {
+template <class Status>
+void WriteMinionStats(IMinionInfo& minion, float damageRatio, float healthRatio) {
+    ActorInfo& info = minion.MinionInfo();
+    info.Damage = Status::EquipAppliedDamage(damageRatio);
+    const float health = Status::EquipAppliedHealth(healthRatio);
+    info.Health = health;
+    info.MaxHealth = health;
+    const float defense = Status::EquipAppliedDefense();
+    info.LdDefense = defense;
+    info.MeleeDefense = defense;
+}
+}  // namespace
+
+void EquipTileItemWarrior::InitDefaultInfo(EquipWarrior* component) {
+    if (component) InitDefaultInfoOf(*component);
+}
+
+void EquipTileItemWarrior::UpdateMinionInfo(EquipWarrior* component) {
+    if (!component) {
+        component = TemplateComponent<EquipWarrior>("EquipWarrior");
+        if (!component) return;
+        InitDefaultInfo(component);
+    }
+    IMinionInfo* minion = component->MinionWarrior();
+    if (!minion) {
+        engine::Log::Error("'{0}' ({1}): no warrior fighter to write the stats into", Name, Id);
+        return;
+    }
+    WriteMinionStats<ActorUtil::Status::Warrior>(*minion, CalcDamageRatio(), CalcHealthRatio());
+}
+
+Equip* EquipTileItemWarrior::ConvertToEquip() {
+    EquipWarrior* component = TemplateComponent<EquipWarrior>("EquipWarrior");
+    if (!component) return nullptr;
+    InitDefaultInfo(component);
+    UpdateMinionInfo(component);
+    return component;
+}
+
+void EquipTileItemArcher::InitDefaultInfo(EquipArcher* component) {
+    if (component) InitDefaultInfoOf(*component);
+}
+
+void EquipTileItemArcher::UpdateMinionInfo(EquipArcher* component) {
+    if (!component) {
+        component = TemplateComponent<EquipArcher>("EquipArcher");
+        if (!component) return;
+        InitDefaultInfo(component);
+    }
+    IMinionInfo* minion = component->MinionArcher();
+    if (!minion) {
+        engine::Log::Error("'{0}' ({1}): no archer fighter to write the stats into", Name, Id);
+        return;
+    }
+    WriteMinionStats<ActorUtil::Status::Archer>(*minion, CalcDamageRatio(), CalcHealthRatio());
+}
+
+Equip* EquipTileItemArcher::ConvertToEquip() {
+    EquipArcher* component = TemplateComponent<EquipArcher>("EquipArcher");
+    if (!component) return nullptr;
+    InitDefaultInfo(component);
+    UpdateMinionInfo(component);
+    return component;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The two minion kinds of the item record. They have an 11-level experience curve of their own
 // and no gold table; their damage and health are shares of the hero's, scaled by level and
-// grade. Reading and writing their own inventory row arrives with the row classes.
+// grade. They keep their own inventory row and read and write it themselves; their numbers in
+// battle follow the player's main weapon, armour and helmet.
+#include "engine/core/Object.h"
 #include "playerdata/equipment/Equip.h"
 #include "playerdata/equipment/EquipTileItem.h"
+#include "tables/E_ArcherInventory.h"
+#include "tables/E_WarriorInventory.h"
 
 class EquipTileItemMinion : public EquipTileItem {
 public:
@@ -26,31 +30,63 @@ public:
 
 protected:
     bool CopyMinion(const EquipTileItem& item, const char* kind);
-    template <class T>
-    T* WriteIdentity(const char* kind) {
-        T* c = TemplateComponent<T>(kind);
-        if (!c) return nullptr;
-        c->Id = Id;
-        c->Name = Name;
-        c->Level = Level;
-        c->Exp = Exp;
-        c->Uniqueness = Uniqueness;
-        return c;
-    }
+    // The minion fighter of the component's own object, and the item's id and name.
+    void InitDefaultInfoOf(EquipMinion& component);
 };
 
-class EquipTileItemWarrior : public EquipTileItemMinion {
+// Row access of both minion kinds; `Row` is the kind's inventory row class.
+template <class Row>
+class EquipTileItemMinionOf : public EquipTileItemMinion {
 public:
+    // The item's own row (none for a record made without one, or once the row is gone).
+    Row* DBItem() const { return m_DBItem.Get(); }
+
+    // Rereads the whole record from the row; the level is taken as stored.
+    void Load() override;
+    // Experience and the level as held go back into the row.
+    void Save() override;
+    // The row's owned flag; the record's `IsHaving` stays as it is.
+    void SetHaving(bool value);
+    // Load; an owned minion gains (defaultPoint x (grade + 1)) x 0.8 experience; owned; Save.
+    void UpdateImmediately() override;
+
+protected:
+    EquipTileItemMinionOf() = default;
+    explicit EquipTileItemMinionOf(Row* row, const char* table);
+    engine::Ref<Row> m_DBItem;
+    const char* m_Table = "";
+};
+
+class EquipTileItemWarrior : public EquipTileItemMinionOf<E_WarriorInventory> {
+public:
+    EquipTileItemWarrior() { m_Table = "WarriorInventory"; }
+    explicit EquipTileItemWarrior(E_WarriorInventory* row) : EquipTileItemMinionOf(row, "WarriorInventory") {}
+
     float CalcDamageRatio() const override;
     float CalcHealthRatio() const override;
     bool Copy(const EquipTileItem& item) override { return CopyMinion(item, "warrior"); }
-    Equip* ConvertToEquip() override { return WriteIdentity<EquipWarrior>("EquipWarrior"); }
+    // The template's EquipWarrior with its fighter, whose stats follow the main equipment.
+    Equip* ConvertToEquip() override;
+    void InitDefaultInfo(EquipWarrior* component);
+    // Writes damage, health and maximum health and both defences into the fighter's stat
+    // record; without a component, the one on the item's template (initialised first).
+    void UpdateMinionInfo(EquipWarrior* component);
+    void UpdateMinionInfo() { UpdateMinionInfo(nullptr); }
 };
 
-class EquipTileItemArcher : public EquipTileItemMinion {
+class EquipTileItemArcher : public EquipTileItemMinionOf<E_ArcherInventory> {
 public:
+    EquipTileItemArcher() { m_Table = "ArcherInventory"; }
+    explicit EquipTileItemArcher(E_ArcherInventory* row) : EquipTileItemMinionOf(row, "ArcherInventory") {}
+
     float CalcDamageRatio() const override;
     float CalcHealthRatio() const override;
     bool Copy(const EquipTileItem& item) override { return CopyMinion(item, "archer"); }
-    Equip* ConvertToEquip() override { return WriteIdentity<EquipArcher>("EquipArcher"); }
+    Equip* ConvertToEquip() override;
+    void InitDefaultInfo(EquipArcher* component);
+    void UpdateMinionInfo(EquipArcher* component);
+    void UpdateMinionInfo() { UpdateMinionInfo(nullptr); }
 };
+
+extern template class EquipTileItemMinionOf<E_WarriorInventory>;
+extern template class EquipTileItemMinionOf<E_ArcherInventory>;

@@ -1,0 +1,42 @@
+#pragma once
+// What every item kind does with its inventory row when the record is built: the template
+// through the row's "template" relation, the identity from the template, and the experience
+// that decides the level (written back into the row).
+#include <string>
+
+#include "engine/db/Entity.h"
+#include "engine/platform/Log.h"
+#include "playerdata/equipment/EquipTileItem.h"
+
+namespace item_rows {
+
+// The template row of `row`, or none (logged) when the row is missing or has no template.
+template <class Tmpl, class Row>
+Tmpl* TemplateOf(Row* row, const char* table) {
+    if (!row) {
+        engine::Log::Error("{0}: an item record was asked for without a row", table);
+        return nullptr;
+    }
+    auto* tpl = dynamic_cast<Tmpl*>(row->GetRelation("template"));
+    if (!tpl) engine::Log::Error("{0} row {1} has no template", table, row->IdText());
+    return tpl;
+}
+
+template <class Ref, class Pic>
+void ReadIdentity(EquipTileItem& item, const engine::DbEntity& row, const std::string& name, const Ref& prefab,
+                  const Pic& icon) {
+    item.Id = row.IdText();
+    item.Name = name;
+    item.Prefab = prefab.Resolve();
+    item.Icon = icon.name;
+}
+
+// Experience from the row; the level follows from it and goes back into the row.
+template <class Row>
+void ReadExp(EquipTileItem& item, Row& row) {
+    item.Exp = row.f_exp();
+    item.Level = item.LevelFromExp(item.Exp);
+    row.f_level(item.Level);
+}
+
+}  // namespace item_rows
