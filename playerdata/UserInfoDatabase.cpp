@@ -31,6 +31,7 @@ void UserInfoDatabase::Initialize() {
 }
 
 void UserInfoDatabase::BindStat(E_UserInfo* account) {
+    m_BoundGeneration = engine::TableDatabase::InstanceGeneration();
     std::vector<E_stat*>* stats = account ? account->f_stat() : nullptr;
     if (!stats || stats->empty()) {
         if (account) engine::Log::Error("UserInfoDatabase - the account row has no stat row");
@@ -45,8 +46,9 @@ engine::DbTable* UserInfoDatabase::DBTable() const {
 }
 
 E_UserInfo* UserInfoDatabase::UserInfo() {
+    const uint64_t generation = engine::TableDatabase::InstanceGeneration();
     E_UserInfo* row = m_UserInfoEntity.Get();
-    if (row && !row->IsDeleted()) return row;
+    if (row && !row->IsDeleted() && generation == m_BoundGeneration) return row;
     row = E_UserInfo::GetEntity(engine::EntityId::FromText(kUserInfoId));
     if (!row) {
         engine::Log::Error("UserInfoDatabase - no account row {0}", kUserInfoId);
@@ -54,14 +56,12 @@ E_UserInfo* UserInfoDatabase::UserInfo() {
     }
     m_UserInfoEntity = row;
     // The database in memory was replaced (tests do that): the stat points follow the account.
-    E_stat* stat = m_UserStat.StatRow();
-    if (!stat || stat->IsDeleted()) BindStat(row);
+    if (generation != m_BoundGeneration) BindStat(row);
     return row;
 }
 
 UserStat& UserInfoDatabase::Stat() {
-    E_stat* stat = m_UserStat.StatRow();
-    if (!stat || stat->IsDeleted()) UserInfo();
+    UserInfo();
     return m_UserStat;
 }
 

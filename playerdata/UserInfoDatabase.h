@@ -5,6 +5,7 @@
 // bus ("UPDATE_GOLD", "UPDATE_GEM", "UPDATE_CARDPOINT") before the save, unless the caller asks
 // for a database-only change; spending always announces, and refuses (changing nothing) when
 // the balance would fall below zero. Hearts, box counters and experience save without an event.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -92,5 +93,6 @@ private:
 
     static std::unique_ptr<UserInfoDatabase> s_Instance;
     engine::Ref<E_UserInfo> m_UserInfoEntity;
+    uint64_t m_BoundGeneration = 0;  // the in-memory database the stat row was found in
     UserLevelCurve m_Curve;
 };

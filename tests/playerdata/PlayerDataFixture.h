@@ -38,6 +38,17 @@ public:
 // A canonical 22-character id text for small numbers.
 inline std::string IdText(uint64_t n) { return engine::EntityId(n, 0x1000).ToText(); }
 
+// One row of a row file: `{ "$id": <id of n>, <fields> }`.
+inline std::string Row(uint64_t n, const std::string& fields) {
+    return "{ \"$id\": \"" + IdText(n) + "\", " + fields + " }";
+}
+// A row file of `table` with these rows.
+inline std::string Rows(const std::string& table, const std::vector<std::string>& rows) {
+    std::string out = "{ \"table\": \"" + table + "\", \"rows\": [";
+    for (size_t i = 0; i < rows.size(); ++i) out += (i ? ", " : " ") + rows[i];
+    return out + " ] }";
+}
+
 struct Event {
     std::string key;
     BoxedValue value;
