@@ -48,15 +48,20 @@ engine::DbTable* UserInfoDatabase::DBTable() const {
 E_UserInfo* UserInfoDatabase::UserInfo() {
     const uint64_t generation = engine::TableDatabase::InstanceGeneration();
     E_UserInfo* row = m_UserInfoEntity.Get();
-    if (row && !row->IsDeleted() && generation == m_BoundGeneration) return row;
-    row = E_UserInfo::GetEntity(engine::EntityId::FromText(kUserInfoId));
-    if (!row) {
-        engine::Log::Error("UserInfoDatabase - no account row {0}", kUserInfoId);
-        return nullptr;
+    E_stat* stat = m_UserStat.StatRow();
+    const bool statGone = stat && stat->IsDeleted();
+    if (row && !row->IsDeleted() && generation == m_BoundGeneration && !statGone) return row;
+    if (!row || row->IsDeleted() || generation != m_BoundGeneration) {
+        row = E_UserInfo::GetEntity(engine::EntityId::FromText(kUserInfoId));
+        if (!row) {
+            engine::Log::Error("UserInfoDatabase - no account row {0}", kUserInfoId);
+            return nullptr;
+        }
     }
+    // The database in memory was replaced (tests), or a restored copy replaced the stat row:
+    // the stat points follow the account.
+    if (generation != m_BoundGeneration || statGone || (stat && stat->f_UserInfo() != row)) BindStat(row);
     m_UserInfoEntity = row;
-    // The database in memory was replaced (tests do that): the stat points follow the account.
-    if (generation != m_BoundGeneration) BindStat(row);
     return row;
 }
 

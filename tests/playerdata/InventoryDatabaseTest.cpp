@@ -213,3 +213,24 @@ TEST_F(InventoryDatabaseTest, ComponentsForBattleCarryTheRowsNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShippedInventoryTest : public InventoryTest {};
+
+TEST_F(ShippedInventoryTest, TheDefaultDataNeedsNoRepair) {
+    engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
+    InventoryDatabase& db = InventoryDatabase::Instance();
+    const int weapons = E_WeaponInventory::CountEntities();
+    db.CheckIntegrity();
+    EXPECT_TRUE(crashLines.empty());
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(E_WeaponInventory::CountEntities(), weapons);
+    EXPECT_NE(db.ReadMainWarrior(), nullptr);
+    EXPECT_NE(db.ReadMainArcher(), nullptr);
+    EXPECT_NE(db.ReadRandomWarrior(), nullptr);  // the starter minions are owned
+    EXPECT_NE(db.ReadRandomArcher(), nullptr);
+    for (int i = 0; i < 20; ++i) EXPECT_NE(db.GotchaRandomEquip(0, false), nullptr);
+}
+
+}  // namespace
