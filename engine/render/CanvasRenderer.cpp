@@ -291,6 +291,7 @@ struct CanvasRenderer::Impl {
         if (!rt) return;
         UiRect r = rt->Rect();
         Color base = img.color() * img.stateTint();
+        if (const Material* m = img.ActiveMaterial()) base = base * m->GetColor(Material::ColorId()) * m->GetColor(Material::TintColorId());
         base.a *= n.alpha;
         if (base.a <= 0.001f) return;
         float mix = img.Mix();

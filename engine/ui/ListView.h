@@ -51,7 +51,9 @@ public:
     RectTransform* Container() const;
     int columns = 1;
     glm::vec2 spacing{0.f, 10.f};
-    bool sort = true;  // the package's own sorting; the game's lists turn it off
+    // The game's lists turn "sorting" off and sort their data themselves; this list never
+    // reorders its data, so the flag only records the choice.
+    bool sort = true;
 
     virtual void Init();
 
