@@ -22,9 +22,8 @@ Tmpl* TemplateOf(Row* row, const char* table) {
     return tpl;
 }
 
-template <class Ref, class Pic>
-void ReadIdentity(EquipTileItem& item, const engine::DbEntity& row, const std::string& name, const Ref& prefab,
-                  const Pic& icon) {
+inline void ReadIdentity(EquipTileItem& item, const engine::DbEntity& row, const std::string& name,
+                         const engine::TemplateRef& prefab, const engine::PictureRef& icon) {
     item.Id = row.IdText();
     item.Name = name;
     item.Prefab = prefab.Resolve();
