@@ -9,7 +9,9 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
 
 extern char** environ;
 
@@ -91,6 +93,13 @@ bool Browser::IsAllowedUrl(const std::string& url) {
 }
 
 bool DesktopBrowser::Open(const std::string& url) {
+    if (m_OnlyWithWindow) {
+        Engine* e = Engine::TryGet();
+        if (!e || !e->GetGraphics() || !e->GetGraphics()->Window()) {
+            Log::Info("Browser: no window, not opening {0}", url);
+            return false;
+        }
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // The opener reads nothing from the game.

@@ -23,8 +23,10 @@ public:
 
 class DesktopBrowser : public IBrowser {
 public:
-    // `program` is looked up on the PATH unless it holds a '/'.
-    explicit DesktopBrowser(std::string program = "xdg-open") : m_Program(std::move(program)) {}
+    // `program` is looked up on the PATH unless it holds a '/'. With `onlyWithWindow` nothing
+    // is started while the game has no window (headless runs and tests only log the address).
+    explicit DesktopBrowser(std::string program = "xdg-open", bool onlyWithWindow = true)
+        : m_Program(std::move(program)), m_OnlyWithWindow(onlyWithWindow) {}
     ~DesktopBrowser() override;
     bool Open(const std::string& url) override;
     // Waits until every opener started so far has exited (tests and tools).
@@ -32,6 +34,7 @@ public:
 
 private:
     std::string m_Program;
+    bool m_OnlyWithWindow;
     std::mutex m_Mutex;
     std::vector<std::thread> m_Waiters;
 };

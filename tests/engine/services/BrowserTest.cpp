@@ -85,7 +85,7 @@ TEST_F(BrowserTest, DesktopBrowserPassesTheAddressAsOneArgument) {
         s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out << "'\n";
     }
     ::chmod(script.c_str(), 0755);
-    engine::DesktopBrowser browser(script);
+    engine::DesktopBrowser browser(script, /*onlyWithWindow*/ false);
     const std::string url = "https://example.com/a?b=1&c=$(touch%20x);d='e'";
     ASSERT_TRUE(Browser::IsAllowedUrl(url));
     ASSERT_TRUE(browser.Open(url));
@@ -97,7 +97,19 @@ TEST_F(BrowserTest, DesktopBrowserPassesTheAddressAsOneArgument) {
 }
 
 TEST_F(BrowserTest, AMissingOpenerIsALoggedError) {
-    engine::DesktopBrowser browser(dir->File("no-such-program"));
+    engine::DesktopBrowser browser(dir->File("no-such-program"), false);
     EXPECT_FALSE(browser.Open("https://example.com"));
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "could not be started"));
+}
+
+TEST_F(BrowserTest, WithoutAWindowTheDesktopBrowserOnlyLogs) {
+    std::string marker = dir->File("started");
+    std::string script = dir->File("fake-open");
+    std::ofstream(script) << "#!/bin/sh\ntouch '" << marker << "'\n";
+    ::chmod(script.c_str(), 0755);
+    engine::DesktopBrowser browser(script);
+    EXPECT_FALSE(browser.Open("https://example.com/terms"));
+    browser.WaitForChildren();
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "headless runs and tests never start a browser";
+    EXPECT_TRUE(log->Contains("no window, not opening https://example.com/terms"));
 }
