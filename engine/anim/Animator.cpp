@@ -370,9 +370,10 @@ void Animator::AdvanceState(int l, float advance) {
     // Looping clip: walk the cycles crossed by this advance (bounded for huge steps). Time L of
     // one cycle is time 0 of the next, so a cycle's range stops just short of L.
     double L = clip.length;
-    int64_t firstCycle = int64_t(std::floor(prev / L));
-    int64_t lastCycle = int64_t(std::floor(rt.time / L));
-    for (int64_t k = firstCycle; k <= lastCycle && guard < 64; ++k, ++guard) {
+    // Cycle numbers stay doubles: a very short clip played long gives counts no integer holds.
+    double firstCycle = std::floor(prev / L);
+    double lastCycle = std::floor(rt.time / L);
+    for (double k = firstCycle; k <= lastCycle && guard < 64; ++k, ++guard) {
         bool first = k == firstCycle, last = k == lastCycle;
         float base = float(k * L);
         float from = first ? prev - base : 0.f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -25,11 +27,18 @@ struct ParseError {
 
 [[noreturn]] void Fail(std::string text) { throw ParseError{std::move(text)}; }
 
+// A number a float holds; anything larger would turn into infinity and poison the playback.
+float Finite(const json& v, const char* what) {
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Fail(std::string("\"") + what + "\" is out of range");
+    return static_cast<float>(d);
+}
+
 float NumberOr(const json& j, const char* key, float fallback) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
     if (!it->is_number()) Fail(std::string("\"") + key + "\" must be a number");
-    return it->get<float>();
+    return Finite(*it, key);
 }
 
 bool BoolOr(const json& j, const char* key, bool fallback) {
@@ -70,7 +79,10 @@ AnimationClip ParseClip(const json& j, const std::string& fallbackName) {
     }
     if (auto it = j.find("rootMotion"); it != j.end()) {
         if (!it->is_array() || it->size() != 3) Fail("\"rootMotion\" of clip \"" + clip.name + "\" must be [x, y, z]");
-        clip.rootMotion = glm::vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        for (const json& v : *it)
+            if (!v.is_number()) Fail("\"rootMotion\" of clip \"" + clip.name + "\" must be [x, y, z]");
+        clip.rootMotion = glm::vec3(Finite((*it)[0], "rootMotion"), Finite((*it)[1], "rootMotion"),
+                                    Finite((*it)[2], "rootMotion"));
     }
     return clip;
 }

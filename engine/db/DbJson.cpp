@@ -1,5 +1,6 @@
 // The database asset: `schema.json` (tables, ids, columns, kinds, defaults, row classes, which
 // tables the save holds) and one rows file per root table, nested rows written inside their owner.
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -32,7 +33,9 @@ int32_t ParseInt(const json& v, const std::string& where) {
 
 float ParseFloat(const json& v, const std::string& where) {
     if (!v.is_number()) Fail(where, "a number is expected");
-    return static_cast<float>(v.get<double>());
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Fail(where, "number out of the 32-bit float range");
+    return static_cast<float>(d);
 }
 
 OptText ParseText(const json& v, const std::string& where) {
@@ -250,22 +253,8 @@ json ParseJson(std::string_view text, const std::string& where) {
         Fail(where, std::string("not JSON: ") + e.what());
     }
 }
-}  // namespace
 
-void TableDatabase::LoadRowsJson(std::string_view rowsJson, const std::string& sourceName) {
-    json doc = ParseJson(rowsJson, sourceName);
-    if (!doc.is_object() || !doc.contains("table") || !doc["table"].is_string() || !doc.contains("rows") ||
-        !doc["rows"].is_array())
-        Fail(sourceName, "a rows file is {\"table\": name, \"rows\": [...]}");
-    DbTable* table = TableByName(doc["table"].get<std::string>());
-    if (!table) Fail(sourceName, "unknown table \"" + doc["table"].get<std::string>() + "\"");
-    if (table->IsNested()) Fail(sourceName, "nested rows are written inside their owner rows");
-    RowLoader loader(sourceName);
-    for (const auto& r : doc["rows"]) loader.LoadRow(*table, r, nullptr);
-    loader.ResolveRelations();
-}
-
-std::unique_ptr<TableDatabase> TableDatabase::FromJson(std::string_view schema, const std::vector<std::string>& rowFiles) {
+std::unique_ptr<TableDatabase> BuildFromJson(std::string_view schema, const std::vector<std::string>& rowFiles) {
     auto db = std::make_unique<TableDatabase>();
     LoadSchema(*db, ParseJson(schema, "schema"));
     // Relations may point into files loaded later: load all rows first, then resolve.
@@ -285,6 +274,30 @@ std::unique_ptr<TableDatabase> TableDatabase::FromJson(std::string_view schema, 
     }
     loader.ResolveRelations();
     return db;
+}
+}  // namespace
+
+void TableDatabase::LoadRowsJson(std::string_view rowsJson, const std::string& sourceName) {
+    json doc = ParseJson(rowsJson, sourceName);
+    if (!doc.is_object() || !doc.contains("table") || !doc["table"].is_string() || !doc.contains("rows") ||
+        !doc["rows"].is_array())
+        Fail(sourceName, "a rows file is {\"table\": name, \"rows\": [...]}");
+    DbTable* table = TableByName(doc["table"].get<std::string>());
+    if (!table) Fail(sourceName, "unknown table \"" + doc["table"].get<std::string>() + "\"");
+    if (table->IsNested()) Fail(sourceName, "nested rows are written inside their owner rows");
+    RowLoader loader(sourceName);
+    for (const auto& r : doc["rows"]) loader.LoadRow(*table, r, nullptr);
+    loader.ResolveRelations();
+}
+
+std::unique_ptr<TableDatabase> TableDatabase::FromJson(std::string_view schema, const std::vector<std::string>& rowFiles) {
+    // A member of the wrong kind where the loader reads it plainly ("name" as a number, a table
+    // that is not an object) surfaces as a JSON type error: it is a bad asset like any other.
+    try {
+        return BuildFromJson(schema, rowFiles);
+    } catch (const json::exception& e) {
+        throw DbError(std::string("the database asset is malformed: ") + e.what());
+    }
 }
 
 std::unique_ptr<TableDatabase> TableDatabase::LoadAsset(const std::string& folder) {

@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Files.h"
@@ -36,12 +38,27 @@ void Settings::Load() {
         return;
     }
     for (auto& [key, entry] : j.items()) {
-        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
-        const auto& type = entry["type"];
-        const auto& value = entry["value"];
-        if (type == "int" && value.is_number_integer()) store[key] = value.get<int>();
-        else if (type == "float" && value.is_number()) store[key] = value.get<float>();
-        else if (type == "string" && value.is_string()) store[key] = value.get<std::string>();
+        // Only values their type can hold are taken: a number past the int or float range would
+        // come back wrapped or infinite.
+        bool taken = false;
+        if (entry.is_object() && entry.contains("type") && entry.contains("value")) {
+            const auto& type = entry["type"];
+            const auto& value = entry["value"];
+            if (type == "int" && value.is_number_integer()) {
+                bool fits = value.is_number_unsigned()
+                                ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                      value.get<int64_t>() <= std::numeric_limits<int>::max();
+                if ((taken = fits)) store[key] = static_cast<int>(value.get<int64_t>());
+            } else if (type == "float" && value.is_number()) {
+                double d = value.get<double>();
+                if ((taken = std::fabs(d) <= std::numeric_limits<float>::max())) store[key] = static_cast<float>(d);
+            } else if (type == "string" && value.is_string()) {
+                store[key] = value.get<std::string>();
+                taken = true;
+            }
+        }
+        if (!taken) Log::Warning("Settings - the entry \"{0}\" of {1} is damaged; its default applies", key, FilePath());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/services/LocalNotifications.h"
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Clock.h"
@@ -21,23 +22,49 @@ void DesktopNotifications::EnsureLoaded() const {
         Log::Warning("Notifications - {0} is damaged; the scheduled notifications are forgotten", FilePath());
         return;
     }
-    m_NextId = j.value("nextId", int64_t{1});
+    // The file may have been edited or damaged: take each field only when it has its own kind,
+    // and keep ids unique and below the next one handed out.
+    constexpr int64_t kIdLimit = int64_t{1} << 62;
+    const auto& next = j["nextId"];
+    m_NextId = 1;
+    if (next.is_number_unsigned() ? next.get<uint64_t>() < uint64_t(kIdLimit)
+                                  : next.is_number_integer() && next.get<int64_t>() > 0 && next.get<int64_t>() < kIdLimit)
+        m_NextId = next.get<int64_t>();
+    auto textOf = [](const nlohmann::json& n, const char* key) -> const std::string* {
+        auto it = n.find(key);
+        return it != n.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+    };
     const double now = Clock::UtcNow();
     bool dropped = false;
     for (auto& n : j["scheduled"]) {
         if (!n.is_object()) continue;
+        const std::string* id = textOf(n, "id");
+        auto fire = n.find("fireTimeUtc");
+        auto repeats = n.find("repeats");
+        if (!id || id->empty() || fire == n.end() || !fire->is_number() ||
+            (repeats != n.end() && !repeats->is_boolean())) {
+            Log::Warning("Notifications - an entry of {0} is damaged and forgotten", FilePath());
+            dropped = true;
+            continue;
+        }
+        if (std::any_of(m_Scheduled.begin(), m_Scheduled.end(), [&](const LocalNotification& s) { return s.id == *id; }))
+            continue;
         LocalNotification ln;
-        ln.id = n.value("id", std::string());
-        ln.title = n.value("title", std::string());
-        ln.alertBody = n.value("alertBody", std::string());
-        ln.fireTimeUtc = n.value("fireTimeUtc", 0.0);
-        ln.repeats = n.value("repeats", false);
-        if (ln.id.empty()) continue;
+        ln.id = *id;
+        if (const std::string* t = textOf(n, "title")) ln.title = *t;
+        if (const std::string* b = textOf(n, "alertBody")) ln.alertBody = *b;
+        ln.fireTimeUtc = fire->get<double>();
+        ln.repeats = repeats != n.end() && repeats->get<bool>();
         if (ln.fireTimeUtc <= now) {
             Log::Info("Notifications - \"{0}\" fell due while the game was closed", ln.title);
             dropped = true;
             continue;
         }
+        // Ids are handed out as numbers; the next one must not repeat a kept one.
+        int64_t number = 0;
+        auto [end, ec] = std::from_chars(ln.id.data(), ln.id.data() + ln.id.size(), number);
+        if (ec == std::errc() && end == ln.id.data() + ln.id.size() && number >= m_NextId && number < kIdLimit)
+            m_NextId = number + 1;
         m_Scheduled.push_back(std::move(ln));
     }
     if (dropped) Persist();

@@ -1,0 +1,107 @@
+// What the file layer and the settings do when the disk or the file is against them.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Settings.h"
+#include "tests/support/Mutation.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+class FilesRobustnessTest : public testing_support::EngineTest {
+protected:
+    std::vector<std::string> Names(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// A full disk: writes past a small file-size limit fail (SIGXFSZ ignored, so write() says EFBIG).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+
+private:
+    rlimit m_Old{};
+    void (*m_OldHandler)(int);
+};
+}  // namespace
+
+TEST_F(FilesRobustnessTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryBehind) {
+    const std::string path = dir->File("save.bin");
+    ASSERT_TRUE(Files::WriteAtomic(path, std::string("old contents")));
+    {
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(Files::WriteAtomic(path, std::string(64 * 1024, 'x')));
+    }
+    EXPECT_EQ(Files::ReadText(path), "old contents");
+    EXPECT_EQ(Names(dir->Path()), (std::vector<std::string>{"save.bin"}));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "cannot write"));
+}
+
+TEST_F(FilesRobustnessTest, AFolderWhereTheFileShouldBeIsLeftAloneAndReported) {
+    const std::string path = dir->File("save.bin");
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_FALSE(Files::WriteAtomic(path, std::string("data")));
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+    EXPECT_EQ(Names(dir->Path()), (std::vector<std::string>{"save.bin"}));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "cannot write"));
+    EXPECT_EQ(Files::ReadBytes(path), std::nullopt);
+}
+
+TEST_F(FilesRobustnessTest, AFolderThatCannotBeWrittenIsReported) {
+    // Tests run as root, for whom permission bits mean nothing: a folder under a plain file
+    // can never be made, which is the same case for the game.
+    ASSERT_TRUE(Files::WriteAtomic(dir->File("plain"), std::string("x")));
+    EXPECT_FALSE(Files::WriteAtomic(dir->File("plain/data/save.bin"), std::string("data")));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "cannot write"));
+    EXPECT_FALSE(Files::AppendLine(dir->File("plain/data/log.txt"), "line"));
+}
+
+// Damaged settings files never crash the game: a file that is not an object of entries is kept
+// aside as settings.json.damaged and the defaults apply; entries of the wrong shape are skipped.
+TEST_F(FilesRobustnessTest, MutatedSettingsFilesLoadWhatIsSoundAndKeepTheRest) {
+    Settings::SetInt("BGM_ON", 1);
+    Settings::SetFloat("VOLUME", 0.5f);
+    Settings::SetString("LANGUAGE", "KOREAN");
+    const std::string good = *Files::ReadText(Settings::FilePath());
+    const nlohmann::json doc = nlohmann::json::parse(good);
+    RandomGenerator random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string text = testing_support::MutateJsonText(doc, good, random);
+        std::filesystem::remove(Settings::FilePath() + ".damaged");
+        ASSERT_TRUE(Files::WriteAtomic(Settings::FilePath(), text));
+        log->Clear();
+        Settings::Reload();
+        // Reads of every kind answer, whatever the file held.
+        (void)Settings::GetInt("BGM_ON", 3);
+        (void)Settings::GetFloat("VOLUME", 3.f);
+        (void)Settings::GetString("LANGUAGE", "x");
+        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) {
+            EXPECT_TRUE(log->Contains(LogLevel::Error, "is damaged")) << text;
+            EXPECT_EQ(Files::ReadText(Settings::FilePath() + ".damaged"), text);
+            EXPECT_FALSE(Settings::HasKey("BGM_ON"));
+        }
+        const float volume = Settings::GetFloat("VOLUME", 0.f);
+        EXPECT_TRUE(std::isfinite(volume)) << text;
+    }
+}
