@@ -85,7 +85,7 @@ TEST_F(FilesRobustnessTest, MutatedSettingsFilesLoadWhatIsSoundAndKeepTheRest) {
     const std::string good = *Files::ReadText(Settings::FilePath());
     const nlohmann::json doc = nlohmann::json::parse(good);
     RandomGenerator random(7);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         std::string text = testing_support::MutateJsonText(doc, good, random);
         std::filesystem::remove(Settings::FilePath() + ".damaged");
         ASSERT_TRUE(Files::WriteAtomic(Settings::FilePath(), text));

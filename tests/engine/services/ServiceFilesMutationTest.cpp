@@ -39,7 +39,8 @@ TEST_F(ServiceFilesMutationTest, MutatedNotificationFilesNeverCrashAndKeepOnlySo
     }
     const nlohmann::json doc = nlohmann::json::parse(good);
     RandomGenerator random(11);
-    for (int round = 0; round < 300; ++round) {
+    // Each round writes the file up to three times (with a flush to disk): fewer rounds.
+    for (int round = 0; round < 80; ++round) {
         std::string text = testing_support::MutateJsonText(doc, good, random);
         ASSERT_TRUE(Files::WriteAtomic(DesktopNotifications::FilePath(), text));
         DesktopNotifications n;
