@@ -141,7 +141,7 @@ Manager::~Manager() {
 }
 
 Tween Manager::Add(std::unique_ptr<Core> core) {
-    core->id = m_NextId++;
+    core->id = s_NextId++;
     Core* raw = core.get();
     m_ById[raw->id] = raw;
     m_Active.push_back(std::move(core));

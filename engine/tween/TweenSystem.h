@@ -36,7 +36,8 @@ private:
     void CheckCapacity();
     std::vector<std::unique_ptr<Core>> m_Active;  // top level, creation order; null = moved away
     std::unordered_map<uint64_t, Core*> m_ById;  // nested tweens too
-    uint64_t m_NextId = 1;
+    // Process-wide, so a handle kept from an earlier engine never names a tween of this one.
+    static inline uint64_t s_NextId = 1;
     int m_Depth = 0;
     bool m_Warned = false;
 };

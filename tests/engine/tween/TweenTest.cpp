@@ -334,3 +334,32 @@ TEST_F(TweenTest, AStartedTweenCannotJoinASequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first tween of a game made inside a frame brings the tween system along; it joins the
+// frame loop at the start of the next frame.
+class LazyTweenTest : public testing_support::EngineTest {};
+
+struct StartsATween : ComponentT<StartsATween> {
+    float value = 0;
+    bool made = false;
+    void Tick() override {
+        if (made) return;
+        made = true;
+        float* v = &value;
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 0.5f).SetEase(Ease::Linear);
+    }
+};
+
+TEST_F(LazyTweenTest, ASystemMadeMidFrameJoinsTheNextFrame) {
+    ASSERT_EQ(engine->GetSystem<TweenSystem>(), nullptr);
+    auto* c = Scene().CreateObject("A").AddComponent<StartsATween>();
+    Step();
+    ASSERT_NE(engine->GetSystem<TweenSystem>(), nullptr);
+    EXPECT_EQ(c->value, 0.f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(c->value, 1.f);
+}
+
+}  // namespace
