@@ -5,25 +5,11 @@
 #include "engine/services/Hex.h"
 #include "foundation/ScreenNotices.h"
 #include "playerdata/SaveBlock.h"
-#include "playerdata/StageClearDatabase.h"
-
-// The account service is built on its own; until it is part of the build another service
-// does the once-only load of the save.
-#if __has_include("playerdata/UserInfoDatabase.h")
 #include "playerdata/UserInfoDatabase.h"
-#endif
 
 namespace {
 engine::ICloudKeyValueStore& Store() { return engine::CloudStore::Get(); }
 
-// The account service, made first of all services: its creation reads "Inventory.dat".
-Database& AccountService() {
-#if __has_include("playerdata/UserInfoDatabase.h")
-    return UserInfoDatabase::Instance();
-#else
-    return StageClearDatabase::Instance();
-#endif
-}
 }  // namespace
 
 void CloudDataSynchronizer::StartUp() { s_Instance = this; }
@@ -53,7 +39,8 @@ void CloudDataSynchronizer::Unsubscribe() {
 
 void CloudDataSynchronizer::LoadDBFromLocal(std::function<void()> callback) {
     finishCallback = callback;
-    Database& account = AccountService();
+    // The account service is made first of all services: its creation reads "Inventory.dat".
+    UserInfoDatabase& account = UserInfoDatabase::Instance();
     if (account.HasSaveFile()) account.Load();  // a no-op once loaded
     if (callback) callback();
 }
@@ -80,7 +67,7 @@ void CloudDataSynchronizer::OnKeyValueStoreChanged(engine::CloudChangeReason rea
 void CloudDataSynchronizer::Load() {
     if (alreadyLoaded) return;
     alreadyLoaded = true;
-    Database& account = AccountService();
+    UserInfoDatabase& account = UserInfoDatabase::Instance();
     if (account.HasSaveFile()) {
         account.Load();  // the local file wins
     } else if (CloudHasSavedDB()) {

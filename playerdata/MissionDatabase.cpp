@@ -9,17 +9,11 @@
 #include "foundation/LinqExtensions.h"
 #include "foundation/ListExtension.h"
 #include "foundation/TimeUtil.h"
+#include "playerdata/UserInfoDatabase.h"
 #include "tables/RowFactories.h"
 #include "tables/E_Mission.h"
 #include "tables/E_MissionAll.h"
 #include "tables/E_MissionDaily.h"
-
-// The account service is built on its own; until it is part of the build the level
-// achievements stay where they are.
-#if __has_include("playerdata/UserInfoDatabase.h")
-#include "playerdata/UserInfoDatabase.h"
-#define MISSIONS_HAVE_ACCOUNT 1
-#endif
 
 namespace {
 const char* const kNotFound = "{0} 이름에 해당하는 도전과제 없음";
@@ -239,13 +233,7 @@ void MissionDatabase::ConsistDailyMission() {
     Save();
 }
 
-void MissionDatabase::SyncUserLevelToLevelMission() {
-#ifdef MISSIONS_HAVE_ACCOUNT
-    SyncLevelMissions(UserInfoDatabase::Instance().GetLevel());
-#else
-    engine::Log::Warning("MissionDatabase - no account service; the level achievements are not synced");
-#endif
-}
+void MissionDatabase::SyncUserLevelToLevelMission() { SyncLevelMissions(UserInfoDatabase::Instance().GetLevel()); }
 
 void MissionDatabase::SyncLevelMissions(int level) {
     for (E_Mission* m : AllAchievementList()) {

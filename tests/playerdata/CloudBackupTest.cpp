@@ -6,6 +6,7 @@
 #include "playerdata/CloudServiceManager.h"
 #include "tests/playerdata/RowCells.h"
 #include "playerdata/SaveBlock.h"
+#include "playerdata/UserInfoDatabase.h"
 #include "tests/playerdata/PlayerDataTest.h"
 
 using namespace RowCells;
@@ -285,4 +286,25 @@ TEST_F(CloudBackupTest, TheDesktopStoreKeepsTheCopyForALaterStart) {
     EXPECT_TRUE(later.GetBool("HAS_SAVE_DB"));
     EXPECT_EQ(engine::Hex::Decode(later.GetString("SAVE_DB")), uploaded);
     EXPECT_TRUE(engine::Files::Exists(dir->File("cloud/store.json")));
+}
+
+TEST_F(CloudRestoreTest, TheRestoredAccountShowsAndTheFileWaitsForTheNextSave) {
+    auto& account = UserInfoDatabase::Instance();
+    account.SetGold(1000);  // saved at once: memory and file hold 1000
+    std::string copyWith1000 = engine::Hex::Encode(Db().Save());
+    account.SetGold(5);
+    auto fileWith5 = *engine::Files::ReadBytes(SavePath());
+    store->SetString("SAVE_DB", copyWith1000);
+    Load(Manager());
+    EXPECT_EQ(toasts, std::vector<std::string>{"UI_MAIN_SETTING_CLOUD_LOAD_SUCCESS"});
+    EXPECT_EQ(engine->Scenes().ActiveSceneName(), "0.Splash");
+    EXPECT_EQ(UserInfoDatabase::Instance().GetGold(), 1000);
+    EXPECT_EQ(*engine::Files::ReadBytes(SavePath()), fileWith5);
+    // The start-up load after the restart does not read the file again.
+    auto* sync = Scene().CreateObject("Sync").AddComponent<CloudDataSynchronizer>();
+    Step();
+    sync->LoadDBFromLocal(nullptr);
+    EXPECT_EQ(UserInfoDatabase::Instance().GetGold(), 1000);
+    UserInfoDatabase::Instance().AddGold(1);  // the next save writes the restored data
+    EXPECT_EQ(*engine::Files::ReadBytes(SavePath()), Db().Save());
 }

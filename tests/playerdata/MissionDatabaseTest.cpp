@@ -1,6 +1,7 @@
 #include <set>
 
 #include "playerdata/MissionDatabase.h"
+#include "playerdata/UserInfoDatabase.h"
 #include "tests/playerdata/MissionTestData.h"
 
 using namespace RowCells;
@@ -179,4 +180,17 @@ TEST_F(MissionTest, LevelAchievementsFollowThePlayerLevelAndSave) {
     EXPECT_FALSE(GetBool(db.FindAchievement("Lv20"), "isComplete"));
     EXPECT_EQ(GetInt(db.FindAchievement("Kill"), "value"), 0);
     EXPECT_TRUE(SaveFileExists());
+}
+
+TEST_F(MissionTest, LevelSyncReadsTheAccountsLevel) {
+    AddMission(*achievements, "Lv5", "REACH_LEVEL", 1, 5, {});
+    AddMission(*achievements, "Lv2", "REACH_LEVEL", 0, 2, {});
+    auto& account = UserInfoDatabase::Instance();
+    account.SetExp(account.CalculateExp(3));
+    ASSERT_EQ(account.GetLevel(), 3);
+    MissionDatabase::Instance().SyncUserLevelToLevelMission();
+    EXPECT_EQ(GetInt(MissionDatabase::Instance().FindAchievement("Lv5"), "value"), 3);
+    EXPECT_FALSE(GetBool(MissionDatabase::Instance().FindAchievement("Lv5"), "isComplete"));
+    EXPECT_EQ(GetInt(MissionDatabase::Instance().FindAchievement("Lv2"), "value"), 2);
+    EXPECT_TRUE(GetBool(MissionDatabase::Instance().FindAchievement("Lv2"), "isComplete"));
 }

@@ -12,6 +12,7 @@
 #include "foundation/ScreenNotices.h"
 #include "foundation/StaticParams.h"
 #include "playerdata/Database.h"
+#include "playerdata/UserInfoDatabase.h"
 #include "tables/E_Mission.h"
 #include "tables/E_MissionAll.h"
 #include "tables/E_MissionDaily.h"
@@ -31,6 +32,7 @@ protected:
         if (!KeepDefaultRows())
             for (engine::DbTable* t : Db().Tables())
                 if (!t->IsNested() && t->Name() != "UserInfo") t->DeleteAll();
+        UserInfoDatabase::ResetForTests();
         Database::ResetLoadStateForTests();
         Database::isAlreadyLoaded = true;  // the database of this test is the one in memory
         EventManager::ResetForTests();
@@ -44,6 +46,7 @@ protected:
         ScreenNotices::SetDialogHandler(nullptr);
         ScreenNotices::SetCrashLogHandler(nullptr);
         engine::Clock::Set(nullptr);
+        UserInfoDatabase::ResetForTests();
         EngineTest::TearDown();
         engine::TableDatabase::ResetInstance();
     }
