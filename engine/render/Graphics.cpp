@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/platform/Log.h"
+#include "engine/render/PngWrite.h"
 
 namespace engine {
 
@@ -69,9 +70,11 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     if (!m_Renderer) return false;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_PixelWidth, m_PixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("Graphics - screenshot to {0} failed: {1}", path, SDL_GetError());
+    std::string error;
+    bool ok = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) error = SDL_GetError();
+    else ok = SavePngAtomic(shot, path, error);
+    if (!ok) Log::Error("Graphics - screenshot to {0} failed: {1}", path, error);
     SDL_FreeSurface(shot);
     return ok;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
+#include "engine/render/PngWrite.h"
 
 namespace engine {
 namespace {
@@ -103,8 +104,9 @@ bool Texture2D::SavePNG(const std::string& file) const {
         std::memcpy(dst + static_cast<size_t>(row) * s->pitch,
                     &m_Pixels[static_cast<size_t>(m_Height - 1 - row) * rowBytes], rowBytes);
     SDL_UnlockSurface(s);
-    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok) Log::Error("Texture {0} could not be written to {1}: {2}", m_Name, file, IMG_GetError());
+    std::string error;
+    bool ok = SavePngAtomic(s, file, error);
+    if (!ok) Log::Error("Texture {0} could not be written to {1}: {2}", m_Name, file, error);
     SDL_FreeSurface(s);
     return ok;
 }
