@@ -16,8 +16,12 @@ StageClearDatabase& StageClearDatabase::Instance() {
     return *s_Instance;
 }
 
+engine::DbTable* StageClearDatabase::StageClearTable() {
+    return engine::TableDatabase::Instance().TableByName("StageClear");
+}
+
 E_StageClear* StageClearDatabase::FindEntityWithMajorStage(int majorStage) {
-    engine::DbTable* table = engine::TableDatabase::Instance().TableByName("StageClear");
+    engine::DbTable* table = StageClearTable();
     if (!table) return nullptr;
     engine::DbEntity* row = table->Find(
         [majorStage](engine::DbEntity& r) { return engine::EntityCast<E_StageClear>(&r)->f_majorStage() == majorStage; });

@@ -8,12 +8,17 @@
 #include "playerdata/Database.h"
 #include "playerdata/MajorStageInfo.h"
 
+namespace engine {
+class DbTable;
+}
 class E_StageClear;
 
 class StageClearDatabase : public Database {
 public:
     static StageClearDatabase& Instance();
 
+    // The table "StageClear", looked up by name on every use.
+    engine::DbTable* StageClearTable();
     // The first row in table order for `majorStage`, or none.
     E_StageClear* FindEntityWithMajorStage(int majorStage);
 
