@@ -12,6 +12,7 @@
 #include "playerdata/equipment/EquipIcon.h"
 #include "playerdata/equipment/EquipUtil.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/foundation/views/WidgetScreen.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -19,6 +20,45 @@ using ui_test::MakeCanvas;
 using ui_test::MakeRect;
 
 namespace {
+
+// An icon as the templates build it: frame, picture, effects and mask, texts and marks.
+EquipIcon& MakeEquipIcon(SceneObject& parent, glm::vec2 pos, bool withLevel) {
+    SceneObject& root = MakeRect(parent, "EquipIcon", pos, {200, 200});
+    root.GetComponent<Image>()->SetColor({1, 1, 1, 0});  // the flash material's carrier
+    auto* icon = root.AddComponent<EquipIcon>();
+    icon->m_Uniqueness = {"frame_0", "frame_1", "frame_2", "frame_3"};
+    icon->m_ParticleColor = {Color(0.3f, 0.6f, 1, 1), Color(1, 0.8f, 0.2f, 1)};
+    icon->m_BGImage.Reset(MakeRect(root, "Frame", {0, 0}, {200, 200}).GetComponent<Image>());
+    SceneObject& mask = MakeRect(root, "Mask", {0, 0}, {190, 190});
+    mask.GetComponent<Image>()->SetSprite("ring");
+    icon->m_Mask.Reset(&mask);
+    icon->m_Icon.Reset(MakeRect(root, "Icon", {0, 6}, {150, 150}).GetComponent<Image>());
+    icon->m_ParticleSystem.Reset(root.CreateChild("Effect").AddComponent<ParticleSystem>());
+    icon->m_UniqueParticle.Reset(root.CreateChild("UniqueEffect").AddComponent<ParticleSystem>());
+    if (withLevel) {
+        auto* lv = MakeRect(root, "Level", {0, -80}, {200, 40}, false).AddComponent<Text>();
+        lv->SetFontSize(30);
+        icon->m_LevelText.Reset(lv);
+    }
+    SceneObject& name = MakeRect(root, "Name", {0, -130}, {260, 44}, false);
+    name.AddComponent<Text>()->SetFontSize(30);
+    name.SetActive(false);
+    icon->m_NameText.Reset(name.GetComponent<Text>());
+    SceneObject& ring = MakeRect(root, "Ring", {0, 0}, {210, 210});
+    ring.GetComponent<Image>()->SetSprite("ring");
+    icon->m_Ring.Reset(&ring);
+    SceneObject& using_ = MakeRect(root, "Using", {-70, 70}, {48, 48});
+    using_.GetComponent<Image>()->SetSprite("mark_using");
+    icon->m_IsUsing.Reset(&using_);
+    SceneObject& fresh = MakeRect(root, "New", {70, 70}, {48, 48});
+    fresh.GetComponent<Image>()->SetSprite("mark_new");
+    icon->m_NewIcon.Reset(&fresh);
+    icon->m_CanvasGroup.Reset(root.AddComponent<CanvasGroup>());
+    icon->Select(false);
+    icon->Use(false);
+    icon->ActiveNewIcon(false);
+    return *icon;
+}
 
 class EquipIconTest : public testing_support::EngineTest {
 protected:
@@ -29,44 +69,7 @@ protected:
         canvas = &MakeCanvas(Scene());
     }
 
-    // An icon as the templates build it: frame, picture, effects and mask, texts and marks.
-    EquipIcon& MakeIcon(SceneObject& parent, glm::vec2 pos, bool withLevel = true) {
-        SceneObject& root = MakeRect(parent, "EquipIcon", pos, {200, 200});
-        root.GetComponent<Image>()->SetColor({1, 1, 1, 0});  // the flash material's carrier
-        auto* icon = root.AddComponent<EquipIcon>();
-        icon->m_Uniqueness = {"frame_0", "frame_1", "frame_2", "frame_3"};
-        icon->m_ParticleColor = {Color(0.3f, 0.6f, 1, 1), Color(1, 0.8f, 0.2f, 1)};
-        icon->m_BGImage.Reset(MakeRect(root, "Frame", {0, 0}, {200, 200}).GetComponent<Image>());
-        SceneObject& mask = MakeRect(root, "Mask", {0, 0}, {190, 190});
-        mask.GetComponent<Image>()->SetSprite("ring");
-        icon->m_Mask.Reset(&mask);
-        icon->m_Icon.Reset(MakeRect(root, "Icon", {0, 6}, {150, 150}).GetComponent<Image>());
-        icon->m_ParticleSystem.Reset(root.CreateChild("Effect").AddComponent<ParticleSystem>());
-        icon->m_UniqueParticle.Reset(root.CreateChild("UniqueEffect").AddComponent<ParticleSystem>());
-        if (withLevel) {
-            auto* lv = MakeRect(root, "Level", {0, -80}, {200, 40}, false).AddComponent<Text>();
-            lv->SetFontSize(30);
-            icon->m_LevelText.Reset(lv);
-        }
-        SceneObject& name = MakeRect(root, "Name", {0, -130}, {260, 44}, false);
-        name.AddComponent<Text>()->SetFontSize(30);
-        name.SetActive(false);
-        icon->m_NameText.Reset(name.GetComponent<Text>());
-        SceneObject& ring = MakeRect(root, "Ring", {0, 0}, {210, 210});
-        ring.GetComponent<Image>()->SetSprite("ring");
-        icon->m_Ring.Reset(&ring);
-        SceneObject& using_ = MakeRect(root, "Using", {-70, 70}, {48, 48});
-        using_.GetComponent<Image>()->SetSprite("mark_using");
-        icon->m_IsUsing.Reset(&using_);
-        SceneObject& fresh = MakeRect(root, "New", {70, 70}, {48, 48});
-        fresh.GetComponent<Image>()->SetSprite("mark_new");
-        icon->m_NewIcon.Reset(&fresh);
-        icon->m_CanvasGroup.Reset(root.AddComponent<CanvasGroup>());
-        icon->Select(false);
-        icon->Use(false);
-        icon->ActiveNewIcon(false);
-        return *icon;
-    }
+    EquipIcon& MakeIcon(SceneObject& parent, glm::vec2 pos, bool withLevel = true) { return MakeEquipIcon(parent, pos, withLevel); }
 
     SceneObject* canvas = nullptr;
 };
@@ -190,6 +193,28 @@ TEST_F(EquipIconTest, EveryGradeDrawsLegibly) {
     if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
         std::filesystem::copy_file(path, std::string(keep) + "/equip_icons.png", std::filesystem::copy_options::overwrite_existing);
     engine->SetGraphics(nullptr);
+}
+
+// The whole screen of the shared widgets with one equipment icon of each grade on it.
+class WidgetScreenWithIconsTest : public widget_screen::WidgetScreenTest {};
+
+TEST_F(WidgetScreenWithIconsTest, DialogToastTogglesBarsGaugeTextsAndEveryGrade) {
+    BuildScreen();
+    const char* pictures[] = {"icon_weapon", "icon_armor", "icon_helmet", "icon_orb"};
+    const char* names[] = {"낡은 검", "Leather Armor", "鉄の兜", "Сфера"};
+    for (int g = 0; g < 4; ++g) {
+        EquipIcon& icon = MakeEquipIcon(*screen, {-390 + g * 260.f, -40}, true);
+        icon.Owner().GetTransform().SetLocalScale(glm::vec3(0.7f));
+        icon.Init(pictures[g], 1 + g * 10, g);
+        icon.SetName(names[g]);
+        icon.ActiveNewIcon(g == 3);
+        icon.Use(g == 0);
+    }
+    // The dialog and the toast stay on top.
+    screen->Find("Dialog")->SetAsLastSibling();
+    screen->Find("Toast")->SetAsLastSibling();
+    Step();
+    Shoot("screen.png");
 }
 
 }  // namespace
