@@ -15,7 +15,7 @@ endfunction()
 
 function(stagewalker_options target)
   # The game's float arithmetic must round the same on every build.
-  target_compile_options(${target} PRIVATE -ffp-contract=off -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   target_compile_definitions(${target} PUBLIC STAGEWALKER_ASSETS_DIR="${STAGEWALKER_ASSETS_DIR}")
 endfunction()
 

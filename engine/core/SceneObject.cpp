@@ -8,6 +8,8 @@
 
 namespace engine {
 
+bool SceneObject::IsExactly(const Component* c, const std::type_info& type) { return c->TypeInfo() == type; }
+
 SceneObject::SceneObject(std::string name) : m_Name(std::move(name)), m_Transform(*this) {}
 
 SceneObject::~SceneObject() {

@@ -85,7 +85,7 @@ public:
     template <class T>
     T* GetComponentExact() const {
         for (auto& c : m_Components)
-            if (c->TypeInfo() == typeid(T)) return static_cast<T*>(c.get());
+            if (IsExactly(c.get(), typeid(T))) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
@@ -127,6 +127,7 @@ public:
     bool HasDestroyedComponents() const { return m_HasDestroyedComponents; }
 
 private:
+    static bool IsExactly(const Component* c, const std::type_info& type);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;

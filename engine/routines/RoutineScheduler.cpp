@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 thread_local RoutineState* t_Current = nullptr;
-
-RoutineState* CurrentOrNull() { return t_Current; }
 }  // namespace
 
 RoutineState* RoutineScheduler::Current() { return t_Current; }

@@ -62,7 +62,7 @@ TEST_F(SplashSceneTest, TheTutorialSettingPicksTheFirstScene) {
             engine::Settings::DeleteKey("CLEAR_TUTORIAL");
         EXPECT_EQ(RunStartUp(), c.scene) << "CLEAR_TUTORIAL " << c.clearTutorial;
         EXPECT_EQ(StaticParams::HasValue("majorStage"), c.setsMajorStage) << "CLEAR_TUTORIAL " << c.clearTutorial;
-        if (c.setsMajorStage) EXPECT_EQ(StaticParams::GetValue("majorStage", 0).AsInt(), 1);
+        if (c.setsMajorStage) { EXPECT_EQ(StaticParams::GetValue("majorStage", 0).AsInt(), 1); }
     }
 }
 

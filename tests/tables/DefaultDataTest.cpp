@@ -130,7 +130,7 @@ TEST_F(DefaultDataTest, GearTemplatesAndTheStarterSet) {
         int inUse = 0;
         for (auto* row : rows) {
             EXPECT_TRUE(row->f_template()) << kind << " " << row->f_name();
-            if (row->f_template()) EXPECT_EQ(row->f_name(), row->f_template()->f_name()) << kind;
+            if (row->f_template()) { EXPECT_EQ(row->f_name(), row->f_template()->f_name()) << kind; }
             EXPECT_TRUE(row->f_special().has_value()) << kind;
             EXPECT_GE(row->f_level(), 1) << kind;
             EXPECT_GE(row->f_uniqueness(), 0);
@@ -166,7 +166,7 @@ void CheckMinions(const char* kind) {
     Inventory::ForEachEntity([&](Inventory& i) {
         owned += i.f_isHaving() ? 1 : 0;
         inUse += i.f_isUsing() ? 1 : 0;
-        if (i.f_isUsing()) EXPECT_TRUE(i.f_isHaving()) << kind;
+        if (i.f_isUsing()) { EXPECT_TRUE(i.f_isHaving()) << kind; }
     });
     EXPECT_GE(owned, 1) << kind;
     EXPECT_EQ(inUse, 1) << kind;
@@ -230,7 +230,7 @@ TEST_F(DefaultDataTest, MissionGroupsCandidatesAndRewards) {
                 EXPECT_TRUE(parts.size() == 2 && IsInt(parts[1])) << reward;
             }
             ASSERT_TRUE(m->f_listenEvents()) << name;
-            if (m->f_type() != "REACH_LEVEL") EXPECT_FALSE(m->f_listenEvents()->empty()) << name;
+            if (m->f_type() != "REACH_LEVEL") { EXPECT_FALSE(m->f_listenEvents()->empty()) << name; }
             for (const std::string& key : *m->f_listenEvents()) EXPECT_TRUE(countKeys.count(key)) << name << " " << key;
         }
     EXPECT_TRUE(HasText("MISSION_MISSION"));
@@ -271,7 +271,7 @@ TEST_F(DefaultDataTest, CardsWithTheFixedMinionCardsAndAFullDeck) {
         EXPECT_GE(card.f_uniqueness(), 0);
         EXPECT_LE(card.f_uniqueness(), 3);
         EXPECT_EQ(card.f_currUseCount(), 0);
-        if (card.f_isUsing()) EXPECT_TRUE(card.f_isHaving()) << name;
+        if (card.f_isUsing()) { EXPECT_TRUE(card.f_isHaving()) << name; }
         deck += card.f_isUsing() && card.f_isHaving() ? 1 : 0;
     });
     EXPECT_GE(deck, 20);

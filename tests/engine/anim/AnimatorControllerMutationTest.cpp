@@ -57,8 +57,9 @@ TEST_F(AnimatorControllerMutationTest, MutatedControllersAreRefusedWithAReasonOr
                 EXPECT_TRUE(std::isfinite(s.speed)) << text;
                 if (s.clip) {
                     EXPECT_TRUE(std::isfinite(s.clip->length)) << text;
-                    if (s.clip->rootMotion)
+                    if (s.clip->rootMotion) {
                         for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite((*s.clip->rootMotion)[i])) << text;
+                    }
                 }
                 for (const auto& t : s.transitions) EXPECT_TRUE(std::isfinite(t.exitTime)) << text;
             }
