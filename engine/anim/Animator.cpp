@@ -474,11 +474,21 @@ void Animator::CallExit(int l) {
 void Animator::FireEvent(const AnimationEvent& event) {
     // Every component of the object that knows the name gets the call; a handler may add or
     // remove components, so walk handles taken beforehand.
-    std::vector<Ref<Component>> targets;
-    for (auto& c : Owner().Components()) targets.emplace_back(c.get());
+    // Objects rarely hold more than a few components: their handles fit on the stack.
+    constexpr size_t kOnStack = 16;
+    const auto& components = Owner().Components();
+    const size_t count = components.size();
+    Ref<Component> onStack[kOnStack];
+    std::vector<Ref<Component>> onHeap;
+    Ref<Component>* targets = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        targets = onHeap.data();
+    }
+    for (size_t i = 0; i < count; ++i) targets[i] = Ref<Component>(components[i].get());
     bool handled = false;
-    for (auto& r : targets)
-        if (Component* c = r.Get()) handled |= c->OnAnimationEvent(event.name, event.argument);
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = targets[i].Get()) handled |= c->OnAnimationEvent(event.name, event.argument);
     if (!handled && m_Warned.insert("event " + event.name).second)
         Log::Warning("Animator - no component of {0} receives the animation event {1}", Owner().Name(), event.name);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <unordered_map>
 
@@ -68,8 +69,10 @@ Engine::~Engine() {
     m_Scenes.UnloadAll(*this);
     m_Routines.Clear();
     m_Calls.Clear();
+    m_SystemCache.clear();
     m_Systems.clear();
     m_PendingSystems.clear();
+    m_SystemCache.clear();
     if (g_Engine == this) g_Engine = nullptr;
 }
 
@@ -84,7 +87,13 @@ Scene& Engine::ActiveScene() {
     return m_Scenes.CreateEmptyScene("Untitled");
 }
 
+size_t Engine::NextSystemTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+    m_SystemCache.clear();  // the first match of a type may change
     if (m_InFrame) {
         m_PendingSystems.push_back(std::move(system));
         return;
@@ -103,6 +112,7 @@ void Engine::Step(float unscaledDt) {
     Time::s_DeltaTime = dt * Time::s_TimeScale;
     Time::s_Time += Time::s_DeltaTime;
 
+    if (!m_PendingSystems.empty()) m_SystemCache.clear();
     for (auto& pending : m_PendingSystems) {
         auto it = std::upper_bound(m_Systems.begin(), m_Systems.end(), pending->Order(),
                                    [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->Order(); });

@@ -64,14 +64,18 @@ public:
         return ref;
     }
     // A system added while the loop walks the systems (from inside a frame) joins at the
-    // start of the next frame; GetSystem finds it at once.
+    // start of the next frame; GetSystem finds it at once. Hot paths ask for their system
+    // every call, so a found system is remembered per type until the list changes.
     template <class T>
     T* GetSystem() const {
-        for (auto& s : m_Systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        for (auto& s : m_PendingSystems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const size_t slot = SystemTypeSlot<T>();
+        if (slot < m_SystemCache.size() && m_SystemCache[slot]) return static_cast<T*>(m_SystemCache[slot]);
+        T* found = FindSystem<T>();
+        if (found) {
+            if (slot >= m_SystemCache.size()) m_SystemCache.resize(slot + 1, nullptr);
+            m_SystemCache[slot] = found;
+        }
+        return found;
     }
     void SetGraphics(Graphics* graphics) { m_Graphics = graphics; }
     Graphics* GetGraphics() const { return m_Graphics; }
@@ -98,6 +102,20 @@ public:
     std::function<void()> afterRender;
 
 private:
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : m_Systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (auto& s : m_PendingSystems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    static size_t NextSystemTypeSlot();
+    template <class T>
+    static size_t SystemTypeSlot() {
+        static const size_t slot = NextSystemTypeSlot();
+        return slot;
+    }
     void InsertSystem(std::unique_ptr<EngineSystem> system);
     void FixedSteps();
     void RunDestroys();
@@ -108,6 +126,7 @@ private:
     DelayedCalls m_Calls;
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
     std::vector<std::unique_ptr<EngineSystem>> m_PendingSystems;
+    mutable std::vector<void*> m_SystemCache;  // by SystemTypeSlot: the T* GetSystem<T> found
     bool m_InFrame = false;
     Graphics* m_Graphics = nullptr;
     PlatformEvents* m_Platform = nullptr;

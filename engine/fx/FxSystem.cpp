@@ -7,12 +7,24 @@
 namespace engine {
 
 void FxSystem::SimulateAll(float dt) {
-    // Handles, since a hit handler may destroy or deactivate systems.
+    // Handles, since a hit handler may destroy or deactivate systems. The list's room is kept
+    // from pass to pass; a pass started inside a pass gets a fresh list.
+    static std::vector<Ref<ParticleSystem>> s_Spare;
+    static std::vector<Renderer*> s_SpareRenderers;
     std::vector<Ref<ParticleSystem>> systems;
-    for (Renderer* r : Renderer::ActiveRenderers())
+    std::vector<Renderer*> renderers;
+    systems.swap(s_Spare);
+    renderers.swap(s_SpareRenderers);
+    systems.clear();
+    Renderer::ActiveRenderers(renderers);
+    for (Renderer* r : renderers)
         if (auto* ps = dynamic_cast<ParticleSystem*>(r); ps && ps->IsAlive()) systems.emplace_back(ps);
+    renderers.clear();
+    s_SpareRenderers.swap(renderers);
     for (auto& ref : systems)
         if (ParticleSystem* ps = ref.Get(); ps && ps->IsActiveAndEnabled()) ps->Simulate(dt);
+    systems.clear();
+    s_Spare.swap(systems);
 }
 
 void FxSystem::AfterTick() {

@@ -120,10 +120,11 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
 
     // Age and move what exists.
-    std::vector<glm::vec3> previous;
-    previous.reserve(m_Run.particles.size());
+    std::vector<glm::vec3>& previous = m_Run.previous;
+    previous.clear();
+    if (m_Collision) previous.reserve(m_Run.particles.size());
     for (Particle& p : m_Run.particles) {
-        previous.push_back(p.position);
+        if (m_Collision) previous.push_back(p.position);
         p.age += dt;
         p.velocity.y -= 9.81f * m_GravityModifier * dt;
         p.position += p.velocity * dt;

@@ -157,6 +157,7 @@ private:
         RandomGenerator random;
         std::vector<Particle> particles;
         std::vector<ParticleCollisionEvent> events;
+        std::vector<glm::vec3> previous;  // positions before this frame's move (collision only)
         float time = 0;      // time in the current cycle
         float emitDebt = 0;  // fractional particles owed by the rate
         bool playing = false;

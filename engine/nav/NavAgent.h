@@ -86,6 +86,9 @@ public:
 
 private:
     friend class NavigationSystem;
+    static constexpr int kMaxCorners = 64;
+    // Corners of the path into `points` (x, y, z each), at most `maxPoints`; returns how many.
+    int StraightPath(float* points, int maxPoints) const;
     float m_Speed = 3.5f;
     float m_Acceleration = 8.f;
     float m_AngularSpeed = 360.f;  // degrees per second, when it turns its object
@@ -104,8 +107,9 @@ private:
     bool m_ParamsDirty = true;
     glm::vec3 m_Destination{0.f};
     glm::vec3 m_LastWritten{0.f};
-    // remainingDistance is measured at most once per frame.
-    mutable uint64_t m_RemainingFrame = ~0ull;
+    // remainingDistance is measured once per crowd update: the agent's corridor only changes in
+    // the update, a new target, a warp or a re-attach, and each of those clears this.
+    mutable bool m_RemainingValid = false;
     mutable float m_Remaining = 0.f;
 };
 

@@ -134,7 +134,7 @@ void NavigationSystem::Attach(NavAgent& agent) {
     ApplyParams(agent);
     if (agent.m_UpdatePosition) t.SetPosition({onMesh.x, pos.y, onMesh.z});
     agent.m_LastWritten = t.Position();
-    agent.m_RemainingFrame = ~0ull;
+    agent.m_RemainingValid = false;
     if (agent.m_HasPath && !RequestTarget(agent)) agent.m_HasPath = false;
 }
 
@@ -150,7 +150,7 @@ bool NavigationSystem::RequestTarget(NavAgent& agent) {
     glm::vec3 onMesh;
     dtPolyRef ref = 0;
     if (!m_Mesh->FindNearest(agent.m_Destination, kPlaceExtents, onMesh, &ref)) return false;
-    agent.m_RemainingFrame = ~0ull;
+    agent.m_RemainingValid = false;
     return m_Crowd->requestMoveTarget(agent.m_CrowdIndex, ref, &onMesh.x);
 }
 
@@ -210,8 +210,10 @@ void NavigationSystem::AfterTick() {
     dtNavMeshQuery* q = m_Mesh->Query();
     const dtQueryFilter* filter = m_Crowd->getFilter(0);
 
-    // Transforms moved from outside take their agents along.
-    std::vector<NavAgent*> agents = m_Agents;
+    // Transforms moved from outside take their agents along. (A copy of the list, in a
+    // buffer kept from frame to frame.)
+    std::vector<NavAgent*>& agents = m_TickAgents;
+    agents.assign(m_Agents.begin(), m_Agents.end());
     for (NavAgent* a : agents) {
         if (a->m_CrowdIndex < 0) continue;
         if (a->m_ParamsDirty) ApplyParams(*a);
@@ -252,7 +254,7 @@ void NavigationSystem::AfterTick() {
             delta = std::clamp(delta, -maxTurn, maxTurn);
             t.SetRotation(Transform::AngleAxis(cur + delta, {0, 1, 0}));
         }
-        a->m_RemainingFrame = ~0ull;
+        a->m_RemainingValid = false;
         if (!a->m_HasPath) continue;
         if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
             a->m_HasPath = false;
@@ -266,7 +268,7 @@ void NavigationSystem::AfterTick() {
             dtVset(ag->nvel, 0, 0, 0);
             dtVset(ag->dvel, 0, 0, 0);
             a->m_HasPath = false;
-            a->m_RemainingFrame = ~0ull;
+            a->m_RemainingValid = false;
         }
     }
 }
@@ -311,13 +313,13 @@ bool NavAgent::SetDestination(const glm::vec3& target) {
         return false;
     }
     m_HasPath = true;
-    m_RemainingFrame = ~0ull;
+    m_RemainingValid = false;
     return true;
 }
 
 void NavAgent::ResetPath() {
     m_HasPath = false;
-    m_RemainingFrame = ~0ull;
+    m_RemainingValid = false;
     if (m_System && m_System->Crowd() && m_CrowdIndex >= 0) m_System->Crowd()->resetMoveTarget(m_CrowdIndex);
 }
 
@@ -326,40 +328,48 @@ bool NavAgent::pathPending() const {
     return Pending(m_System->Crowd()->getAgent(m_CrowdIndex)->targetState);
 }
 
+int NavAgent::StraightPath(float* points, int maxPoints) const {
+    if (!m_HasPath || !m_System || m_CrowdIndex < 0) return 0;
+    const dtCrowdAgent* ag = m_System->Crowd()->getAgent(m_CrowdIndex);
+    if (Pending(ag->targetState)) return 0;
+    const dtPathCorridor& c = ag->corridor;
+    if (c.getPathCount() == 0) return 0;
+    int n = 0;
+    m_System->Mesh()->Query()->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), points, nullptr,
+                                                nullptr, &n, maxPoints);
+    return n;
+}
+
 std::vector<glm::vec3> NavAgent::path() const {
     std::vector<glm::vec3> out;
-    if (!m_HasPath || !m_System || m_CrowdIndex < 0) return out;
-    const dtCrowdAgent* ag = m_System->Crowd()->getAgent(m_CrowdIndex);
-    if (Pending(ag->targetState)) return out;
-    const dtPathCorridor& c = ag->corridor;
-    if (c.getPathCount() == 0) return out;
-    float pts[64 * 3];
-    int n = 0;
-    m_System->Mesh()->Query()->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr,
-                                                nullptr, &n, 64);
+    float pts[kMaxCorners * 3];
+    int n = StraightPath(pts, kMaxCorners);
+    out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) out.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
     return out;
 }
 
 float NavAgent::remainingDistance() const {
     if (!m_HasPath || !m_System || m_CrowdIndex < 0) return 0.f;
-    uint64_t frame = Time::FrameCount();
-    if (m_RemainingFrame == frame) return m_Remaining;
+    if (m_RemainingValid) return m_Remaining;
     const dtCrowdAgent* ag = m_System->Crowd()->getAgent(m_CrowdIndex);
     float rem = 0;
     if (Pending(ag->targetState)) {
         // Still searching: the straight distance, never a false arrival.
         rem = Dist2D(glm::vec3(ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]), ag->npos);
     } else {
-        std::vector<glm::vec3> corners = path();
-        glm::vec3 prev(ag->npos[0], ag->npos[1], ag->npos[2]);
-        for (const glm::vec3& c : corners) {
-            rem += std::sqrt((c.x - prev.x) * (c.x - prev.x) + (c.z - prev.z) * (c.z - prev.z));
-            prev = c;
+        float pts[kMaxCorners * 3];
+        int n = StraightPath(pts, kMaxCorners);
+        float px = ag->npos[0], pz = ag->npos[2];
+        for (int i = 0; i < n; ++i) {
+            float cx = pts[i * 3], cz = pts[i * 3 + 2];
+            rem += std::sqrt((cx - px) * (cx - px) + (cz - pz) * (cz - pz));
+            px = cx;
+            pz = cz;
         }
     }
     m_Remaining = rem;
-    m_RemainingFrame = frame;
+    m_RemainingValid = true;
     return rem;
 }
 

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<NavMesh> m_Mesh;
     dtCrowd* m_Crowd = nullptr;
     std::vector<NavAgent*> m_Agents;  // every active agent, on the mesh or not
+    std::vector<NavAgent*> m_TickAgents;  // AfterTick's copy of m_Agents, its room kept
     std::vector<NavAgent*> m_ByIndex; // crowd index -> agent
     int m_Version = 0;
 };

@@ -376,15 +376,22 @@ void PhysicsSystem::WriteBack(float dt) {
 // ---------------------------------------------------------------- events
 
 namespace {
+// The objects one side was already sent to (its collider's object, its body's object).
+struct SentTo {
+    SceneObject* objects[2] = {nullptr, nullptr};
+    int count = 0;
+};
+
+// `list` is the caller's reused snapshot list (deliveries never nest).
 void SendTo(SceneObject& target, Collider& self, Collider& other, const PhysicsSystem::QueuedEvent& e, bool flip,
-            std::vector<SceneObject*>& done, const Scene* unloading) {
-    if (std::find(done.begin(), done.end(), &target) != done.end()) return;
-    done.push_back(&target);
+            SentTo& done, const Scene* unloading, std::vector<Ref<Component>>& list) {
+    for (int i = 0; i < done.count; ++i)
+        if (done.objects[i] == &target) return;
+    done.objects[done.count++] = &target;
     Scene* scene = target.GetScene();
     if (!scene || !scene->Live() || scene == unloading || target.IsDestroying()) return;
     // Snapshot: a handler may add or remove components.
-    std::vector<Ref<Component>> list;
-    list.reserve(target.Components().size());
+    list.clear();
     for (auto& c : target.Components()) list.emplace_back(c.get());
     Ref<Collider> selfRef(&self), otherRef(&other);
     for (auto& r : list) {
@@ -415,10 +422,10 @@ void SendTo(SceneObject& target, Collider& self, Collider& other, const PhysicsS
 }
 
 void SendSide(Collider& self, Collider& other, const PhysicsSystem::QueuedEvent& e, bool flip, SceneObject* bodyOwner,
-              const Scene* unloading) {
-    std::vector<SceneObject*> done;
-    SendTo(self.Owner(), self, other, e, flip, done, unloading);
-    if (bodyOwner && bodyOwner != &self.Owner()) SendTo(*bodyOwner, self, other, e, flip, done, unloading);
+              const Scene* unloading, std::vector<Ref<Component>>& list) {
+    SentTo done;
+    SendTo(self.Owner(), self, other, e, flip, done, unloading, list);
+    if (bodyOwner && bodyOwner != &self.Owner()) SendTo(*bodyOwner, self, other, e, flip, done, unloading, list);
 }
 }  // namespace
 
@@ -434,11 +441,11 @@ void PhysicsSystem::Deliver() {
         SceneObject* ownerA = a->m_Body ? a->m_Body->owner.Get() : nullptr;
         SceneObject* ownerB = b->m_Body ? b->m_Body->owner.Get() : nullptr;
         Ref<SceneObject> refB(ownerB);
-        SendSide(*a, *b, e, false, ownerA, m_Unloading);
+        SendSide(*a, *b, e, false, ownerA, m_Unloading, m_DeliverList);
         a = e.a.Get();
         b = e.b.Get();
         if (!a || !b) continue;
-        SendSide(*b, *a, e, true, refB.Get(), m_Unloading);
+        SendSide(*b, *a, e, true, refB.Get(), m_Unloading, m_DeliverList);
     }
     m_Events.clear();
     m_Delivering = false;

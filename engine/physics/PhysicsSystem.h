@@ -170,6 +170,7 @@ private:
     Scene* m_Unloading = nullptr;
     bool m_InStep = false;
     bool m_Delivering = false;
+    std::vector<Ref<Component>> m_DeliverList;  // reused component snapshot of one delivery
     bool m_RefilterAll = false;
 };
 

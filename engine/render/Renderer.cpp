@@ -52,13 +52,18 @@ void Renderer::OnDeactivated() {
 void Renderer::OnRemoved() { OnDeactivated(); }
 
 std::vector<Renderer*> Renderer::ActiveRenderers() {
+    std::vector<Renderer*> out;
+    ActiveRenderers(out);
+    return out;
+}
+
+void Renderer::ActiveRenderers(std::vector<Renderer*>& out) {
     auto& list = Registry();
     std::erase_if(list, [](const Ref<Renderer>& r) { return !r; });
-    std::vector<Renderer*> out;
+    out.clear();
     out.reserve(list.size());
     for (auto& r : list)
         if (Renderer* p = r.Get(); p && p->IsActiveAndEnabled()) out.push_back(p);
-    return out;
 }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ public:
 
     // Active renderers in activation order (stale entries are skipped and pruned).
     static std::vector<Renderer*> ActiveRenderers();
+    // The same into `out` (cleared first), so a caller can keep one buffer from frame to frame.
+    static void ActiveRenderers(std::vector<Renderer*>& out);
 
 protected:
     template <class V>

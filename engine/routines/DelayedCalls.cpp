@@ -35,7 +35,9 @@ void DelayedCalls::Run() {
             continue;
         }
         if (now < m_Calls[i].due) continue;
-        std::function<void()> fn = m_Calls[i].call;  // the call may add calls (and move the vector)
+        // Taken out while it runs: the call may add calls (and move the vector). A repeating
+        // call gets it back afterwards; a spent one-shot keeps none.
+        std::function<void()> fn = std::move(m_Calls[i].call);
         if (m_Calls[i].rate >= 0) {
             // A rate of 0 would run every frame; the engine runs it every frame as well.
             m_Calls[i].due += m_Calls[i].rate > 0 ? m_Calls[i].rate : 0;
@@ -52,6 +54,7 @@ void DelayedCalls::Run() {
         } catch (...) {
             Log::Error("Delayed call {0} failed", m_Calls[i].name);
         }
+        if (m_Calls[i].rate >= 0) m_Calls[i].call = std::move(fn);
     }
     std::erase_if(m_Calls, [](const Call& c) { return c.cancelled; });
     m_Running = false;

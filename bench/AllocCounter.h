@@ -1,0 +1,16 @@
+#pragma once
+// One counting global operator new for the whole bench binary (bench/AllocCounter.cpp). A
+// benchmark sets `counting` around the code it measures and reads `count` afterwards.
+namespace bench_alloc {
+extern thread_local bool counting;
+extern thread_local long count;
+
+// Counts the allocations made on this thread while it lives.
+struct Scope {
+    Scope() {
+        count = 0;
+        counting = true;
+    }
+    ~Scope() { counting = false; }
+};
+}  // namespace bench_alloc
