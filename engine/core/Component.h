@@ -86,6 +86,7 @@ private:
     bool m_StartQueued = false;
     bool m_Activated = false;  // OnActivated ran and OnDeactivated has not yet
     bool m_Removed = false;
+    size_t m_SceneIndex = 0;  // where the scene's component list holds it (a hint; checked before use)
 };
 
 // CRTP helper that gives a component its copy, type and field visit:

@@ -47,20 +47,27 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
     return nullptr;
 }
 
-void Scene::Register(Component* c) { m_Components.push_back(c); }
+void Scene::Register(Component* c) {
+    c->m_SceneIndex = m_Components.size();
+    m_Components.push_back(c);
+}
 
 void Scene::Unregister(Component* c) {
     // Cleared in place: the frame loop may be walking the list by index.
-    auto it = std::find(m_Components.begin(), m_Components.end(), c);
-    if (it != m_Components.end()) {
-        *it = nullptr;
-        m_NeedsCompact = true;
+    size_t i = c->m_SceneIndex;
+    if (i >= m_Components.size() || m_Components[i] != c) {
+        auto it = std::find(m_Components.begin(), m_Components.end(), c);
+        if (it == m_Components.end()) return;
+        i = static_cast<size_t>(it - m_Components.begin());
     }
+    m_Components[i] = nullptr;
+    m_NeedsCompact = true;
 }
 
 void Scene::Compact() {
     if (!m_NeedsCompact) return;
     std::erase(m_Components, nullptr);
+    for (size_t i = 0; i < m_Components.size(); ++i) m_Components[i]->m_SceneIndex = i;
     m_NeedsCompact = false;
 }
 
