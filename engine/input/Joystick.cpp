@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ShapeDraw.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ void Joystick::ReadPointer() {
         m_Base = m_Center;
         bool inArea = p.x >= m_Area.x && p.x <= m_Area.x + m_Area.z && p.y >= m_Area.y && p.y <= m_Area.y + m_Area.w;
         if (!pressed || !inArea) return;
+        // A press on a button (or any raycast target) over the stick's area is the canvas's.
+        if (UiSystem::TakesPointer(p)) return;
         m_Held = true;
         m_Base = m_Floating ? p : m_Center;
         UpdateAxes(p);

@@ -1,5 +1,6 @@
 #pragma once
 // The on-screen joystick: one finger (the mouse on desktop) pressed inside `m_Area` grabs it;
+// a press the UI canvas takes (a button over the area) is left to the canvas;
 // dragging gives a direction and a magnitude (0..1) from the stick's base to the finger, as a
 // horizontal and a vertical axis in [-1, 1]; letting go centres it. Positions are canvas units
 // (1080 wide, origin bottom-left), as engine::Input reports them. The JoystickSystem reads the

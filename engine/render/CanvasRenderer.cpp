@@ -445,6 +445,36 @@ struct CanvasRenderer::Impl {
         ++drawn;
     }
 
+    void Label(const std::string& text, glm::vec2 centre, float fontSize, const Color& color, bool bold) {
+        TextRun run;
+        run.text = text;
+        run.color = color;
+        run.bold = bold;
+        int px = std::max(4, int(std::lround(fontSize * scale)));
+        std::vector<Piece> pieces;
+        Pieces(run, px, Color::White(), pieces);
+        float width = 0, ascent = 0, height = 0;
+        for (Piece& p : pieces) {
+            p.tex = TextPiece(p.text, p.script, p.bold, p.px);
+            p.width = p.tex ? float(p.tex->w) : 0.f;
+            width += p.width;
+            if (p.tex) ascent = std::max(ascent, float(p.tex->ascent));
+            if (p.tex) height = std::max(height, float(p.tex->h));
+        }
+        glm::vec2 c = ToPixels(centre);
+        float x = c.x - width * 0.5f;
+        float baseline = c.y - height * 0.5f + ascent;
+        for (Piece& p : pieces) {
+            if (p.tex && p.tex->texture) {
+                SDL_SetTextureColorMod(p.tex->texture, p.color.r, p.color.g, p.color.b);
+                SDL_SetTextureAlphaMod(p.tex->texture, p.color.a);
+                SDL_FRect dst{x, baseline - float(p.tex->ascent), float(p.tex->w), float(p.tex->h)};
+                SDL_RenderCopyF(renderer, p.tex->texture, nullptr, &dst);
+            }
+            x += p.width;
+        }
+    }
+
     void SetClip(const UiNode& n) {
         if (!n.clipped) {
             SDL_RenderSetClipRect(renderer, nullptr);
@@ -475,16 +505,30 @@ CanvasRenderer& CanvasRenderer::Ensure(Engine& engine) {
 int CanvasRenderer::DrawnGraphics() const { return m_Impl->drawn; }
 int CanvasRenderer::MissingPictures() const { return m_Impl->missing; }
 
-void CanvasRenderer::Render(Graphics& graphics) {
+void CanvasRenderer::Bind(Graphics& graphics) {
     Impl& im = *m_Impl;
     SDL_Renderer* r = graphics.Renderer();
-    if (!r) return;
     if (im.renderer != r) {
         im.Clear();
         im.renderer = r;
     }
     im.scale = graphics.CanvasScale();
     im.pixelHeight = graphics.PixelHeight();
+}
+
+void CanvasRenderer::DrawLabel(Graphics& graphics, const std::string& text, glm::vec2 centre, float fontSize, Color color,
+                               bool bold) {
+    if (!graphics.Renderer() || text.empty()) return;
+    Bind(graphics);
+    SDL_SetRenderDrawBlendMode(graphics.Renderer(), SDL_BLENDMODE_BLEND);
+    m_Impl->Label(text, centre, fontSize, color, bold);
+}
+
+void CanvasRenderer::Render(Graphics& graphics) {
+    Impl& im = *m_Impl;
+    SDL_Renderer* r = graphics.Renderer();
+    if (!r) return;
+    Bind(graphics);
     ++im.frame;
     im.drawn = im.missing = 0;
     std::vector<UiNode> nodes;

@@ -6,7 +6,11 @@
 // script (":lang=ko", "ja", "ru", else Latin). Added by the app when it has graphics; headless
 // runs never add it and draw nothing.
 #include <memory>
+#include <string>
 
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -23,6 +27,12 @@ public:
 
     static CanvasRenderer& Ensure(Engine& engine);
 
+    // One line of plain text centred on `centre` (canvas units, origin bottom-left), `fontSize`
+    // canvas units high, in the same fonts as the canvas: for overlays drawn outside any canvas
+    // (the advert stand-in). Call it inside a Render pass.
+    void DrawLabel(Graphics& graphics, const std::string& text, glm::vec2 centre, float fontSize, Color color,
+                   bool bold = false);
+
     // Counters of the last frame (for tests and benchmarks).
     int DrawnGraphics() const;
     int MissingPictures() const;
@@ -30,6 +40,7 @@ public:
     struct Impl;
 
 private:
+    void Bind(Graphics& graphics);
     std::unique_ptr<Impl> m_Impl;
 };
 

@@ -7,6 +7,8 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -94,17 +96,19 @@ void DesktopRewardedAds::Draw(Graphics& graphics) const {
     SDL_SetRenderDrawColor(r, 250, 210, 70, 255);
     SDL_Rect fill = rect(90, top + 880, 900 * left, 40);
     SDL_RenderFillRect(r, &fill);
-    // Skip button with a cross (canvas origin bottom-left, SDL origin top-left).
+    // Skip button (canvas origin bottom-left, SDL origin top-left).
     SDL_SetRenderDrawColor(r, 235, 235, 235, 255);
     SDL_Rect skip = rect(1080 - 240, 40, 200, 120);
     SDL_RenderFillRect(r, &skip);
-    SDL_SetRenderDrawColor(r, 30, 30, 30, 255);
-    for (int t = -3; t <= 3; ++t) {
-        SDL_RenderDrawLine(r, static_cast<int>((1080 - 180 + t) * s), static_cast<int>(60 * s),
-                           static_cast<int>((1080 - 100 + t) * s), static_cast<int>(140 * s));
-        SDL_RenderDrawLine(r, static_cast<int>((1080 - 100 + t) * s), static_cast<int>(60 * s),
-                           static_cast<int>((1080 - 180 + t) * s), static_cast<int>(140 * s));
-    }
+    // Texts in the canvas's fonts; the app always has a canvas renderer when it draws.
+    Engine* engine = Engine::TryGet();
+    CanvasRenderer* text = engine ? engine->GetSystem<CanvasRenderer>() : nullptr;
+    if (!text) return;
+    int seconds = std::max(1, static_cast<int>(std::ceil(m_Remaining)));
+    text->DrawLabel(graphics, "Reward in " + std::to_string(seconds) + " s", {540.f, h - (top + 990.f)}, 56.f,
+                    Color(1.f, 1.f, 1.f, 1.f), true);
+    text->DrawLabel(graphics, "Advert", {540.f, h - (top - 80.f)}, 48.f, Color(0.8f, 0.8f, 0.85f, 1.f));
+    text->DrawLabel(graphics, "Skip", {1080.f - 140.f, h - 100.f}, 52.f, Color(0.12f, 0.12f, 0.12f, 1.f), true);
 }
 
 // ---- fake ----

@@ -26,6 +26,10 @@ public:
 
     // The topmost graphic at a canvas point that takes the pointer, or null.
     static Graphic* Raycast(glm::vec2 point);
+    // Whether a press at this canvas point belongs to the canvas (a raycast target not under a
+    // group that lets the pointer through), so pointer readers beside the canvas (the on-screen
+    // joystick) leave it alone.
+    static bool TakesPointer(glm::vec2 point) { return Raycast(point) != nullptr; }
     // Every canvas laid out, in drawing order (renderers and raycasts use it).
     static void CollectAll(std::vector<UiNode>& out);
 

@@ -35,13 +35,22 @@ PopupView* PopupView::Instance() {
 
 void PopupView::OnCreated() {
     VoPopupView::OnCreated();
-    // Services without a view of their own ask for a dialog through ScreenNotices.
+    // Services without a view of their own ask for a dialog through ScreenNotices. The handler
+    // holds no pointer: each ask finds the dialog of the current scene.
+    s_Registered.Reset(this);
     ScreenNotices::SetDialogHandler([](const std::string& title, std::function<void()> onOk) {
         if (PopupView* p = PopupView::Instance())
             p->Initialize(title, std::move(onOk)).Show();
         else
             Log::Info("PopupView - no dialog in this scene: {0}", title);
     });
+}
+
+void PopupView::OnRemoved() {
+    VoPopupView::OnRemoved();
+    if (s_Registered.Get() != this) return;  // a later scene's dialog has taken over
+    s_Registered.Reset();
+    ScreenNotices::SetDialogHandler(nullptr);
 }
 
 PopupView& PopupView::Initialize(const std::string& title, Action okCallback) {

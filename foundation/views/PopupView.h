@@ -31,7 +31,10 @@ public:
     void ShowImmediately();
     void Hide();
 
+    // Takes over the dialogs of ScreenNotices; a removed dialog hands them back (to the log)
+    // unless a later dialog has taken them since.
     void OnCreated() override;
+    void OnRemoved() override;
     void StartUp() override { VoPopupView::StartUp(); }
 
     template <class V>
@@ -52,4 +55,5 @@ public:
 
 private:
     static inline engine::Ref<PopupView> s_Instance;
+    static inline engine::Ref<PopupView> s_Registered;  // the dialog whose handler is in place
 };

@@ -21,7 +21,9 @@ ToastMessage* ToastMessage::Instance() {
 }
 
 void ToastMessage::OnCreated() {
-    // Services without a view of their own show toasts through these.
+    // Services without a view of their own show toasts through these. The handlers hold no
+    // pointer: each ask finds the live toast of the current scene.
+    s_Registered.Reset(this);
     ScreenNotices::SetToastHandler([](const std::string& key, float seconds) {
         if (ToastMessage* t = ToastMessage::Instance())
             t->ShowWithLocalizedKey(key, seconds);
@@ -34,6 +36,15 @@ void ToastMessage::OnCreated() {
         else
             Log::Info("ToastMessage - no toast in this scene: {0}", message);
     });
+}
+
+void ToastMessage::OnRemoved() {
+    // Only the toast that installed the handlers takes them away: on a scene change the new
+    // scene's toast may already have installed its own.
+    if (s_Registered.Get() != this) return;
+    s_Registered.Reset();
+    ScreenNotices::SetToastHandler(nullptr);
+    ServiceToast::SetPresenter(nullptr);
 }
 
 void ToastMessage::OnActivated() {

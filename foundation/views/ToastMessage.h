@@ -16,8 +16,11 @@ public:
     void Show(const std::string& message, float interval);
     void ShowWithLocalizedKey(const std::string& key, float interval);
 
+    // Takes over the toasts of ScreenNotices and ServiceToast; a removed toast hands them back
+    // (to the log) unless a later toast has taken them since.
     void OnCreated() override;
     void OnActivated() override;
+    void OnRemoved() override;
 
     template <class V>
     void Fields(V& v) {
@@ -31,4 +34,5 @@ public:
 
 private:
     static inline engine::Ref<ToastMessage> s_Instance;
+    static inline engine::Ref<ToastMessage> s_Registered;  // the toast whose handlers are in place
 };

@@ -183,6 +183,34 @@ TEST_F(SoundManagerTest, ButtonClickPlaysTheInterfaceClick) {
     EXPECT_EQ(Plays("ui_click"), 1);
 }
 
+TEST_F(SoundManagerTest, TheSoundOnAButtonPlaysOnEveryClickAndSurvivesARebind) {
+    for (bool soundFirst : {false, true}) {
+        SceneObject& o = Scene().CreateObject("Button");
+        o.SetActive(false);  // values first, as a scene sets them
+        Button* button = nullptr;
+        if (soundFirst) o.AddComponent<ButtonSound>();
+        button = o.AddComponent<Button>();
+        if (!soundFirst) o.AddComponent<ButtonSound>();
+        o.SetActive(true);
+        Step();
+        int before = Plays("ui_click");
+        int actions = 0;
+        button->onClick.AddListener([&] { ++actions; });
+        button->Press();
+        EXPECT_EQ(Plays("ui_click"), before + 1) << soundFirst;
+        button->onClick.RemoveAllListeners();  // a dialog rebinding its OK keeps the sound
+        button->Press();
+        EXPECT_EQ(Plays("ui_click"), before + 2) << soundFirst;
+        EXPECT_EQ(actions, 1);
+
+        o.RemoveComponent(o.GetComponent<ButtonSound>());
+        Step();
+        button->Press();
+        EXPECT_EQ(Plays("ui_click"), before + 2) << "a removed sound leaves the button";
+        EXPECT_EQ(button->onClick.Count(), 0u);
+    }
+}
+
 TEST(SoundManagerNoSceneManagerTest, InstanceLogsAndSoundRequestsPlayNothing) {
     testing_support::TempDir dir;
     engine::LogCapture log;

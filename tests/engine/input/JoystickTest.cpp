@@ -3,6 +3,9 @@
 #include "engine/input/Haptics.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -100,6 +103,53 @@ TEST_F(JoystickTest, HidingAHeldStickReleasesItAndDeadListenersAreDropped) {
     Input::PointerDown({300, 300});
     Step();  // the destroyed listener's calls are not made (ASan would catch a stale capture)
     EXPECT_TRUE(stick->IsHeld());
+}
+
+TEST_F(JoystickTest, APressTheCanvasTakesLeavesTheStickIdle) {
+    UiSystem::Ensure(*engine);
+    // Canvas points to a rectangle centred on the 1080 x 1920 canvas.
+    auto at = [](glm::vec2 p) { return p - glm::vec2(540, 960); };
+    SceneObject& canvas = ui_test::MakeCanvas(Scene());
+    auto* button = ui_test::MakeRect(canvas, "Skill", at({300, 300}), {200, 120}).AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    // A picture over the field that takes no raycasts, and a button in a group that lets the
+    // pointer through: neither is the canvas's.
+    ui_test::MakeRect(canvas, "Frame", at({540, 400}), {1080, 800}).GetComponent<Image>()->SetRaycastTarget(false);
+    SceneObject& passGroup = ui_test::MakeRect(canvas, "Hint", at({800, 300}), {200, 120}, false);
+    passGroup.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    auto* hint = ui_test::MakeRect(passGroup, "Button", {0, 0}, {200, 120}).AddComponent<Button>();
+    int hintClicks = 0;
+    hint->onClick.AddListener([&] { ++hintClicks; });
+    Step();
+
+    struct Case {
+        glm::vec2 press;
+        bool stickHeld;
+        int clicks, hintClicks;
+    };
+    const Case cases[] = {
+        {{300, 300}, false, 1, 0},  // the button clicks, the stick stays put
+        {{600, 500}, true, 1, 0},   // empty field (under the non-raycast picture)
+        {{800, 300}, true, 1, 0},   // the pass-through group's button gets nothing
+    };
+    ui_test::Pointer pointer(*engine);
+    for (const Case& c : cases) {
+        pointer.Down(c.press);
+        EXPECT_EQ(stick->IsHeld(), c.stickHeld) << c.press.x;
+        pointer.MoveTo(c.press + glm::vec2(60, 0));
+        if (c.stickHeld) {
+            EXPECT_GT(stick->Horizontal(), 0.5f);
+        } else {
+            EXPECT_EQ(stick->Direction(), glm::vec2(0.f));
+        }
+        pointer.MoveTo(c.press);
+        pointer.Up(c.press);
+        EXPECT_FALSE(stick->IsHeld());
+        EXPECT_EQ(clicks, c.clicks) << c.press.x;
+        EXPECT_EQ(hintClicks, c.hintClicks) << c.press.x;
+    }
+    EXPECT_EQ(listener->down, 2);
 }
 
 TEST(HapticsTest, RecordsEveryRequest) {

@@ -19,6 +19,7 @@
 #include "foundation/views/Toggles.h"
 #include "foundation/views/VoView.h"
 #include "foundation/views/WeightedGauge.h"
+#include "foundation/services/ServiceToast.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -224,6 +225,24 @@ TEST_F(PopupViewTest, AnOkActionThatShowsTheDialogAgainLeavesItShown) {
     EXPECT_EQ(title->text(), "Second");
 }
 
+TEST_F(PopupViewTest, ServicesAskThroughScreenNoticesUntilTheDialogIsGone) {
+    int oks = 0;
+    ScreenNotices::ShowConfirm("Restore?", [&] { ++oks; });
+    Step();
+    EXPECT_TRUE(popup->isShowing());
+    EXPECT_EQ(title->text(), "Restore?");
+    ok->Press();
+    EXPECT_EQ(oks, 1);
+
+    Destroy(&popup->Owner());
+    Step();
+    log->Clear();
+    ScreenNotices::ShowConfirm("Again?", [&] { ++oks; });  // nobody left to show it: only logged
+    Step();
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Dialog (no dialog in the scene): Again?"));
+    EXPECT_EQ(oks, 1);
+}
+
 // ---------------------------------------------------------------- toast and indicator
 
 class ToastTest : public ViewsTest {
@@ -320,6 +339,42 @@ TEST_F(ToastTest, IndicatorWithTheStartFlagShowsAtStartAndTimesOut) {
 TEST_F(ToastTest, ServicesReachTheToastThroughScreenNotices) {
     ScreenNotices::ShowToastWithLocalizedKey("NETWORK_CANT_ACCESS", 1.f);
     EXPECT_EQ(toast->text->text(), L("NETWORK_CANT_ACCESS"));
+}
+
+TEST_F(ToastTest, FinishedTextsReachTheToastThroughServiceToast) {
+    ServiceToast::Show("Your hearts are full", 1.f);
+    EXPECT_EQ(toast->text->text(), "Your hearts are full");
+}
+
+TEST_F(ToastTest, ARemovedToastHandsBothChannelsBackToTheLog) {
+    Destroy(&toast->Owner());
+    Step();
+    log->Clear();
+    ScreenNotices::ShowToastWithLocalizedKey("NETWORK_CANT_ACCESS", 1.f);
+    ServiceToast::Show("Reminder", 2.f);
+    EXPECT_TRUE(log->Contains("Toast (no toast in the scene): NETWORK_CANT_ACCESS"));
+    EXPECT_TRUE(log->Contains("Toast (2 s): Reminder"));
+}
+
+TEST_F(ToastTest, AfterASceneChangeTheNewScenesToastShowsAndKeepsTheChannels) {
+    Text* next = nullptr;
+    engine->Scenes().Register("Next", [&](engine::Scene& scene) {
+        SceneObject& c = MakeCanvas(scene);
+        SceneObject& strip = MakeRect(c, "Toast", {0, -600}, {900, 140});
+        strip.SetActive(false);
+        auto* t = strip.AddComponent<ToastMessage>();
+        t->canvasGroup.Reset(strip.AddComponent<CanvasGroup>());
+        next = MakeRect(strip, "Text", {0, 0}, {900, 140}, false).AddComponent<Text>();
+        t->text.Reset(next);
+        strip.SetActive(true);
+        scene.CreateObject("Worker").AddComponent<CoroutineWorker>();
+    });
+    engine->Scenes().LoadScene("Next");
+    StepFrames(2);
+    ASSERT_NE(next, nullptr);
+    ServiceToast::Show("Welcome back", 1.f);
+    ScreenNotices::ShowToastWithLocalizedKey("NETWORK_CANT_ACCESS", 1.f);
+    EXPECT_EQ(next->text(), L("NETWORK_CANT_ACCESS"));  // the later ask of the frame shows
 }
 
 // ---------------------------------------------------------------- toggles
