@@ -163,9 +163,18 @@ bool SoundManager::LoadSoundTables(const std::string& assetPath) {
     };
     for (auto& [name, dic] : maps) {
         auto it = tables.find(name);
-        if (it == tables.end() || !it->is_array()) continue;
-        for (auto& key : *it)
-            if (key.is_string()) dic->Add(key.get<std::string>(), key.get<std::string>());
+        if (it == tables.end()) continue;
+        if (!it->is_array()) {
+            engine::Log::Warning("SoundManager - {0} of {1} is not a list of keys; skipped", name, assetPath);
+            continue;
+        }
+        for (auto& key : *it) {
+            if (key.is_string() && !key.get_ref<const std::string&>().empty())
+                dic->Add(key.get<std::string>(), key.get<std::string>());
+            else
+                engine::Log::Warning("SoundManager - {0} of {1} holds {2}, not a key; skipped", name, assetPath,
+                                     key.dump().substr(0, 40));
+        }
     }
     return true;
 }

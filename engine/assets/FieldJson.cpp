@@ -2,7 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <cfloat>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -14,15 +17,30 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
+// A JSON number the field can hold as it is: an integer inside the int range, or a number
+// inside the float range (a bigger one would read back as infinity or a wrapped int).
+bool IsIntValue(const json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (!j.is_number_integer()) return false;
+    std::int64_t v = j.get<std::int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+bool IsFloatValue(const json& j) {
+    if (!j.is_number()) return false;
+    if (!j.is_number_float()) return true;  // every 64-bit integer is inside the float range
+    double d = j.get<double>();
+    return d >= -static_cast<double>(FLT_MAX) && d <= static_cast<double>(FLT_MAX);
+}
+
 class Reader : public FieldVisitor {
 public:
     Reader(const json& values, SceneObject* root, const std::string& type) : m_Values(values), m_Root(root), m_Type(type) {}
     int written = 0;
 
-    void Visit(const char* name, int& v) override { Read(name, v, &json::is_number_integer); }
-    void Visit(const char* name, float& v) override { Read(name, v, &json::is_number); }
-    void Visit(const char* name, bool& v) override { Read(name, v, &json::is_boolean); }
-    void Visit(const char* name, std::string& v) override { Read(name, v, &json::is_string); }
+    void Visit(const char* name, int& v) override { Read(name, v, &IsIntValue); }
+    void Visit(const char* name, float& v) override { Read(name, v, &IsFloatValue); }
+    void Visit(const char* name, bool& v) override { Read(name, v, &IsBool); }
+    void Visit(const char* name, std::string& v) override { Read(name, v, &IsString); }
     void Visit(const char* name, glm::vec2& v) override { ReadVec(name, &v.x, 2); }
     void Visit(const char* name, glm::vec3& v) override { ReadVec(name, &v.x, 3); }
     void Visit(const char* name, Color& c) override {
@@ -38,7 +56,7 @@ public:
         } else if (j->is_array() && (j->size() == 3 || j->size() == 4)) {
             float rgba[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < j->size(); ++i) {
-                if (!(*j)[i].is_number()) return Bad(name);
+                if (!IsFloatValue((*j)[i])) return Bad(name);
                 rgba[i] = (*j)[i].get<float>();
             }
             c = {rgba[0], rgba[1], rgba[2], rgba[3]};
@@ -47,9 +65,9 @@ public:
         }
         Bad(name);
     }
-    void Visit(const char* name, std::vector<int>& v) override { ReadList(name, v, &json::is_number_integer); }
-    void Visit(const char* name, std::vector<float>& v) override { ReadList(name, v, &json::is_number); }
-    void Visit(const char* name, std::vector<std::string>& v) override { ReadList(name, v, &json::is_string); }
+    void Visit(const char* name, std::vector<int>& v) override { ReadList(name, v, &IsIntValue); }
+    void Visit(const char* name, std::vector<float>& v) override { ReadList(name, v, &IsFloatValue); }
+    void Visit(const char* name, std::vector<std::string>& v) override { ReadList(name, v, &IsString); }
     void VisitRef(const char* name, RefField& field) override {
         const json* j = Find(name);
         if (!j) return;
@@ -83,11 +101,13 @@ private:
         return it == m_Values.end() ? nullptr : &*it;
     }
     void Bad(const char* name) const { Log::Warning("FieldJson - {0}.{1}: value of the wrong kind", m_Type, name); }
+    static bool IsBool(const json& j) { return j.is_boolean(); }
+    static bool IsString(const json& j) { return j.is_string(); }
     template <class T>
-    void Read(const char* name, T& v, bool (json::*check)() const noexcept) {
+    void Read(const char* name, T& v, bool (*check)(const json&)) {
         const json* j = Find(name);
         if (!j) return;
-        if (!((*j).*check)()) return Bad(name);
+        if (!check(*j)) return Bad(name);
         v = j->get<T>();
         ++written;
     }
@@ -96,17 +116,17 @@ private:
         if (!j) return;
         if (!j->is_array() || static_cast<int>(j->size()) != n) return Bad(name);
         for (int i = 0; i < n; ++i)
-            if (!(*j)[i].is_number()) return Bad(name);
+            if (!IsFloatValue((*j)[i])) return Bad(name);
         for (int i = 0; i < n; ++i) out[i] = (*j)[i].get<float>();
         ++written;
     }
     template <class T>
-    void ReadList(const char* name, std::vector<T>& v, bool (json::*check)() const noexcept) {
+    void ReadList(const char* name, std::vector<T>& v, bool (*check)(const json&)) {
         const json* j = Find(name);
         if (!j) return;
         if (!j->is_array()) return Bad(name);
         for (auto& e : *j)
-            if (!(e.*check)()) return Bad(name);
+            if (!check(e)) return Bad(name);
         v.clear();
         for (auto& e : *j) v.push_back(e.get<T>());
         ++written;

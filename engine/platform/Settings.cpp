@@ -1,9 +1,11 @@
 #include "engine/platform/Settings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
@@ -11,6 +13,15 @@ namespace engine {
 namespace {
 bool g_Loaded = false;
 bool g_Persistent = true;
+
+// Moves a damaged settings file aside as "settings.json.damaged-<seconds>" (a "-2", "-3"...
+// after it when that name is taken), so a second damaged file never replaces the first.
+std::string KeepDamagedFile(const std::string& path) {
+    const std::string base = path + ".damaged-" + std::to_string(static_cast<int64_t>(Clock::UtcNow()));
+    std::string keptAs = base;
+    for (int n = 2; Files::Exists(keptAs); ++n) keptAs = base + "-" + std::to_string(n);
+    return Files::Rename(path, keptAs) ? keptAs : std::string();
+}
 }  // namespace
 
 std::map<std::string, Settings::Value>& Settings::Store() {
@@ -33,8 +44,9 @@ void Settings::Load() {
     // Each entry: {"type": "int"|"float"|"string", "value": ...}
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Settings - {0} is damaged; starting with default settings", FilePath());
-        Files::Rename(FilePath(), FilePath() + ".damaged");
+        std::string keptAs = KeepDamagedFile(FilePath());
+        Log::Error("Settings - {0} is damaged; starting with default settings (kept as {1})", FilePath(),
+                   keptAs.empty() ? std::string("nothing: it could not be moved") : keptAs);
         return;
     }
     for (auto& [key, entry] : j.items()) {

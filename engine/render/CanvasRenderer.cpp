@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PngRead.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
@@ -124,10 +126,15 @@ struct CanvasRenderer::Impl {
         if (it != pictures.end()) return it->second;
         Picture p;
         std::string path = Assets::Path("pictures/" + name + ".png");
-        SDL_Surface* s = IMG_Load(path.c_str());
+        std::string error;
+        SDL_Surface* s = nullptr;
+        if (!std::filesystem::is_regular_file(path)) {
+            Log::Warning("CanvasRenderer - no picture {0}", name);
+        } else if (!(s = ReadPngSurface(path, error))) {
+            Log::Error("CanvasRenderer - the picture {0} is refused: {1}", name, error);
+        }
         if (!s) {
             p.missing = true;
-            Log::Warning("CanvasRenderer - no picture {0}", name);
         } else {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);

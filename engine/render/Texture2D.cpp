@@ -11,6 +11,7 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
+#include "engine/render/PngRead.h"
 #include "engine/render/PngWrite.h"
 
 namespace engine {
@@ -61,9 +62,10 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::string& file) {
         Log::Error("Texture {0} not found", file);
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    std::string error;
+    SDL_Surface* loaded = ReadPngSurface(file, error);
     if (!loaded) {
-        Log::Error("Texture {0} could not be read: {1}", file, IMG_GetError());
+        Log::Error("Texture {0} could not be read: {1}", file, error);
         return nullptr;
     }
     // RGBA32 is R, G, B, A in memory order whatever the machine's byte order.

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
@@ -100,6 +100,7 @@ bool DesktopBrowser::Open(const std::string& url) {
             return false;
         }
     }
+    Poll();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // The opener reads nothing from the game.
@@ -116,28 +117,29 @@ bool DesktopBrowser::Open(const std::string& url) {
         Log::Error("Browser: {0} could not be started: {1}", m_Program, std::strerror(rc));
         return false;
     }
-    // Reaped in the background, so no finished child is left behind.
-    std::lock_guard lock(m_Mutex);
-    m_Waiters.emplace_back([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    });
+    m_Children.push_back(pid);
     return true;
 }
 
-void DesktopBrowser::WaitForChildren() {
-    std::vector<std::thread> waiters;
-    {
-        std::lock_guard lock(m_Mutex);
-        waiters.swap(m_Waiters);
-    }
-    for (auto& t : waiters) t.join();
+void DesktopBrowser::Poll() {
+    // A child is done once waitpid answers for it; ECHILD means it is no longer ours to wait for.
+    auto done = [](pid_t pid) {
+        int status = 0;
+        pid_t r;
+        while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        return r == pid || (r < 0 && errno == ECHILD);
+    };
+    m_Children.erase(std::remove_if(m_Children.begin(), m_Children.end(), done), m_Children.end());
 }
 
-DesktopBrowser::~DesktopBrowser() {
-    // Never hold the game's exit for a browser that is still open.
-    for (auto& t : m_Waiters) t.detach();
+void DesktopBrowser::WaitForChildren() {
+    for (pid_t pid : m_Children) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_Children.clear();
 }
 
 namespace {
@@ -158,6 +160,7 @@ bool Browser::OpenURL(const std::string& url) {
 }
 
 IBrowser& Browser::Get() { return *Current(); }
+void Browser::Poll() { Current()->Poll(); }
 void Browser::Set(std::shared_ptr<IBrowser> browser) { Current() = std::move(browser); }
 
 }  // namespace engine

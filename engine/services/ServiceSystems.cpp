@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Clock.h"
+#include "engine/services/Browser.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/RewardedAds.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 void ServiceInputSystem::BeginFrame() {
     if (auto* ads = RewardedAds::Desktop()) ads->Update(Time::unscaledDeltaTime());
     if (auto* notifications = Notifications::Desktop()) notifications->CheckDue(Clock::UtcNow());
+    Browser::Poll();
 }
 
 void ServiceOverlaySystem::Render(Graphics& graphics) {

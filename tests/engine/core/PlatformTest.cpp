@@ -4,6 +4,7 @@
 
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
@@ -32,10 +33,12 @@ TEST_F(PlatformTest, SettingsPersistAcrossReloadAndSurviveADamagedFile) {
     Settings::Reload();
     EXPECT_FALSE(Settings::HasKey("CLEAR_TUTORIAL"));
 
+    Clock::Set(std::make_shared<FakeClock>(1700000000));
     Files::WriteAtomic(Settings::FilePath(), std::string("{not json"));
     Settings::Reload();
     EXPECT_FALSE(Settings::HasKey("LANGUAGE"));
-    EXPECT_TRUE(Files::Exists(Settings::FilePath() + ".damaged")) << "the damaged file is kept aside";
+    EXPECT_TRUE(Files::Exists(Settings::FilePath() + ".damaged-1700000000")) << "the damaged file is kept aside";
+    Clock::Set(nullptr);
 }
 
 TEST_F(PlatformTest, AtomicWriteReplacesWholeAndLeavesNoTemporary) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
@@ -77,8 +78,10 @@ TEST_F(FilesRobustnessTest, AFolderThatCannotBeWrittenIsReported) {
 }
 
 // Damaged settings files never crash the game: a file that is not an object of entries is kept
-// aside as settings.json.damaged and the defaults apply; entries of the wrong shape are skipped.
+// aside as settings.json.damaged-<seconds> and the defaults apply; entries of the wrong shape are skipped.
 TEST_F(FilesRobustnessTest, MutatedSettingsFilesLoadWhatIsSoundAndKeepTheRest) {
+    auto clock = std::make_shared<FakeClock>(1700000000);
+    Clock::Set(clock);
     Settings::SetInt("BGM_ON", 1);
     Settings::SetFloat("VOLUME", 0.5f);
     Settings::SetString("LANGUAGE", "KOREAN");
@@ -87,7 +90,8 @@ TEST_F(FilesRobustnessTest, MutatedSettingsFilesLoadWhatIsSoundAndKeepTheRest) {
     RandomGenerator random(7);
     for (int round = 0; round < 200; ++round) {
         std::string text = testing_support::MutateJsonText(doc, good, random);
-        std::filesystem::remove(Settings::FilePath() + ".damaged");
+        clock->Advance(1);
+        const std::string keptAs = Settings::FilePath() + ".damaged-" + std::to_string(static_cast<int64_t>(clock->UtcNow()));
         ASSERT_TRUE(Files::WriteAtomic(Settings::FilePath(), text));
         log->Clear();
         Settings::Reload();
@@ -98,10 +102,32 @@ TEST_F(FilesRobustnessTest, MutatedSettingsFilesLoadWhatIsSoundAndKeepTheRest) {
         nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             EXPECT_TRUE(log->Contains(LogLevel::Error, "is damaged")) << text;
-            EXPECT_EQ(Files::ReadText(Settings::FilePath() + ".damaged"), text);
+            EXPECT_EQ(Files::ReadText(keptAs), text);
             EXPECT_FALSE(Settings::HasKey("BGM_ON"));
         }
         const float volume = Settings::GetFloat("VOLUME", 0.f);
         EXPECT_TRUE(std::isfinite(volume)) << text;
     }
+    Clock::Set(nullptr);
+}
+
+// Each damaged settings file is kept: a later one, even in the same second, never replaces the
+// copy of an earlier one.
+TEST_F(FilesRobustnessTest, EveryDamagedSettingsFileIsKept) {
+    Clock::Set(std::make_shared<FakeClock>(1700000000));
+    const std::string path = Settings::FilePath();
+    for (const char* text : {"{first", "[\"second\"]", "third"}) {
+        ASSERT_TRUE(Files::WriteAtomic(path, std::string(text)));
+        Settings::Reload();
+    }
+    Clock::Set(std::make_shared<FakeClock>(1700000060));
+    ASSERT_TRUE(Files::WriteAtomic(path, std::string("4")));
+    Settings::Reload();
+    Clock::Set(nullptr);
+    EXPECT_EQ(Files::ReadText(path + ".damaged-1700000000"), "{first");
+    EXPECT_EQ(Files::ReadText(path + ".damaged-1700000000-2"), "[\"second\"]");
+    EXPECT_EQ(Files::ReadText(path + ".damaged-1700000000-3"), "third");
+    EXPECT_EQ(Files::ReadText(path + ".damaged-1700000060"), "4");
+    EXPECT_FALSE(Files::Exists(path)) << "the defaults apply until the next save";
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "kept as " + path + ".damaged-1700000000-3"));
 }

@@ -37,6 +37,53 @@ TEST_F(PngMutationTest, MutatedPicturesAreRefusedOrReadWhole) {
     EXPECT_FALSE(Texture2D::LoadPNG(dir->File("folder.png")));
 }
 
+namespace {
+uint32_t Crc32(const uint8_t* data, size_t n) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+}  // namespace
+
+// A header may claim any size; the decoder would allocate all of it before finding the data
+// short. Such a picture is refused on its header, with the claimed size in the log.
+TEST_F(PngMutationTest, APictureWhoseHeaderClaimsAHugeSizeIsRefusedBeforeDecoding) {
+    Texture2D small(2, 2);
+    const std::string goodPath = dir->File("small.png");
+    ASSERT_TRUE(small.SavePNG(goodPath));
+    const auto good = Files::ReadBytes(goodPath);
+    ASSERT_TRUE(good);
+    struct Case {
+        uint32_t width, height;
+    } cases[] = {{100000, 100000}, {8193, 1}, {1, 8193}, {0x7FFFFFFF, 0x7FFFFFFF}, {0, 2}};
+    for (auto [w, h] : cases) {
+        auto bytes = *good;
+        PutBigEndian(bytes, 16, w);
+        PutBigEndian(bytes, 20, h);
+        PutBigEndian(bytes, 29, Crc32(bytes.data() + 12, 17));  // the IHDR chunk stays valid
+        const std::string path = dir->File("huge.png");
+        ASSERT_TRUE(Files::WriteAtomic(path, bytes));
+        log->Clear();
+        EXPECT_FALSE(Texture2D::LoadPNG(path)) << w << " x " << h;
+        EXPECT_TRUE(log->Contains(LogLevel::Error, "claims " + std::to_string(w) + " x " + std::to_string(h))) << w;
+    }
+    // The largest picture allowed still reads.
+    const int kMaxPictureSide = 8192;
+    Texture2D wide(kMaxPictureSide, 1);
+    wide.SetPixel(kMaxPictureSide - 1, 0, Color::White());
+    ASSERT_TRUE(wide.SavePNG(dir->File("wide.png")));
+    auto back = Texture2D::LoadPNG(dir->File("wide.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), kMaxPictureSide);
+    EXPECT_TRUE(SameColor(back->GetPixel(kMaxPictureSide - 1, 0), Color::White()));
+}
+
 // Pictures are written like every other file: whole or not at all.
 TEST_F(PngMutationTest, AWrittenPictureReplacesTheOldOneWholeOrNotAtAll) {
     Texture2D tex(3, 2);

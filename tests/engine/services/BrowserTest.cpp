@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -112,4 +115,43 @@ TEST_F(BrowserTest, WithoutAWindowTheDesktopBrowserOnlyLogs) {
     browser.WaitForChildren();
     EXPECT_FALSE(std::filesystem::exists(marker)) << "headless runs and tests never start a browser";
     EXPECT_TRUE(log->Contains("no window, not opening https://example.com/terms"));
+}
+
+namespace {
+int ThreadCount() {
+    int n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+}  // namespace
+
+// The opener is reaped on the main thread without waiting: no thread is started for it, a
+// running one is left alone, and one that has exited is collected by the next poll (the
+// services' input system polls once a frame).
+TEST_F(BrowserTest, FinishedOpenersAreReapedByPollingWithoutAThread) {
+    std::string fifo = dir->File("go");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string script = dir->File("fake-open");
+    std::ofstream(script) << "#!/bin/sh\nread line < '" << fifo << "'\n";
+    ::chmod(script.c_str(), 0755);
+    engine::DesktopBrowser browser(script, false);
+    const int threads = ThreadCount();
+    ASSERT_TRUE(browser.Open("https://example.com/terms"));
+    EXPECT_EQ(ThreadCount(), threads) << "nothing starts a thread";
+    ASSERT_EQ(browser.Children().size(), 1u);
+    const pid_t pid = browser.Children()[0];
+    browser.Poll();
+    EXPECT_EQ(browser.Children().size(), 1u) << "an opener still running is not waited for";
+
+    // Let it finish, and wait (leaving it unreaped) until it has.
+    {
+        std::ofstream(fifo) << "done\n";
+    }
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+    browser.Poll();
+    EXPECT_TRUE(browser.Children().empty());
+    errno = 0;
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "the exited opener was reaped";
+    EXPECT_EQ(errno, ECHILD);
 }
