@@ -70,7 +70,9 @@ TEST_F(TableMutationTest, DamagedSoundTablesLoadOnlyKeys) {
                 bool bad = !list.is_array();
                 if (list.is_array())
                     for (auto& k : list) bad = bad || !k.is_string() || k.get<std::string>().empty();
-                if (bad) EXPECT_TRUE(log->Contains(LogLevel::Warning, name)) << mutated;
+                if (bad) {
+                    EXPECT_TRUE(log->Contains(LogLevel::Warning, name)) << mutated;
+                }
             }
             for (auto& k : sm->m_UISoundDic.keys) EXPECT_FALSE(k.empty());
         }
@@ -117,10 +119,15 @@ TEST_F(TableMutationTest, DamagedTextTablesAreTakenWholeOrNotAtAll) {
         }
         for (auto& [key, value] : parsed.items()) {
             ASSERT_TRUE(lm.HasText(key)) << key;
-            if (value.is_string()) EXPECT_EQ(lm.LocalizedText(key), value.get<std::string>());
+            if (value.is_string()) {
+                EXPECT_EQ(lm.LocalizedText(key), value.get<std::string>());
+            }
         }
-        for (auto& [key, value] : good.items())
-            if (!parsed.contains(key)) EXPECT_FALSE(lm.HasText(key)) << key;
+        for (auto& [key, value] : good.items()) {
+            if (!parsed.contains(key)) {
+                EXPECT_FALSE(lm.HasText(key)) << key;
+            }
+        }
     }
 }
 
