@@ -52,10 +52,10 @@ def to(target, *conditions, exit_time=None):
     return t
 
 
-def params(*specs):
+def params(*entries):
     out = []
-    for spec in specs:
-        name, kind, *default = spec
+    for entry in entries:
+        name, kind, *default = entry
         p = {"name": name, "type": kind}
         if default:
             p["default"] = default[0]

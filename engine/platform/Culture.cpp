@@ -102,10 +102,10 @@ std::string FormatFixed(double value, int decimals, std::string_view decimalSep,
     return out;
 }
 
-std::string Culture::FormatNumber(double value, std::string_view spec) const {
-    char kind = spec.empty() ? 'G' : static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+std::string Culture::FormatNumber(double value, std::string_view pattern) const {
+    char kind = pattern.empty() ? 'G' : static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[0])));
     int decimals = -1;
-    if (spec.size() > 1) decimals = std::atoi(std::string(spec.substr(1)).c_str());
+    if (pattern.size() > 1) decimals = std::atoi(std::string(pattern.substr(1)).c_str());
     switch (kind) {
         case 'N':
             return FormatFixed(value, decimals < 0 ? 2 : decimals, decimalSep, groupSep);

@@ -14,7 +14,7 @@ public:
 
     // "N0", "N1", "N2"...: grouped, fixed decimals; "F2": fixed without groups; "D": integer.
     // Rounding is half away from zero on the exact value, as the original formatter does.
-    std::string FormatNumber(double value, std::string_view spec) const;
+    std::string FormatNumber(double value, std::string_view pattern) const;
     // Decimal number in this culture (group separators allowed, leading sign, no exponent).
     bool TryParseDecimal(std::string_view text, double& out) const;
 

@@ -24,10 +24,10 @@ std::string FormatText(std::string_view format, const std::vector<FormatArg>& ar
             size_t close = format.find('}', i);
             if (close != std::string_view::npos) {
                 std::string_view inner = format.substr(i + 1, close - i - 1);
-                std::string_view spec;
+                std::string_view pattern;
                 size_t colon = inner.find(':');
                 if (colon != std::string_view::npos) {
-                    spec = inner.substr(colon + 1);
+                    pattern = inner.substr(colon + 1);
                     inner = inner.substr(0, colon);
                 }
                 int index = -1;
@@ -35,8 +35,8 @@ std::string FormatText(std::string_view format, const std::vector<FormatArg>& ar
                 if (r.ec == std::errc() && r.ptr == inner.data() + inner.size() && index >= 0 &&
                     static_cast<size_t>(index) < args.size()) {
                     const FormatArg& a = args[index];
-                    if (!spec.empty() && a.isNumber)
-                        out += Culture::Current().FormatNumber(a.number, spec);
+                    if (!pattern.empty() && a.isNumber)
+                        out += Culture::Current().FormatNumber(a.number, pattern);
                     else
                         out += a.text;
                     i = close + 1;

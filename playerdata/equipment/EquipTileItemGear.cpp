@@ -31,7 +31,7 @@ float ByGrade(int uniqueness, float n, float s, float r, float ur) {
     }
 }
 
-std::string Shown(double value, const char* spec) { return engine::Culture::Current().FormatNumber(value, spec); }
+std::string Shown(double value, const char* pattern) { return engine::Culture::Current().FormatNumber(value, pattern); }
 
 // Lines joined by newlines, then leading and trailing newlines removed.
 std::string Trimmed(std::string text) {

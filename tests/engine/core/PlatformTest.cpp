@@ -66,7 +66,7 @@ TEST(CultureTest, NumberFormatsRoundHalfAwayFromZeroOnTheExactValue) {
     const Culture& de = Culture::Get("de");
     struct Case {
         double v;
-        const char* spec;
+        const char* pattern;
         const char* en;
         const char* de;
     } cases[] = {
@@ -79,8 +79,8 @@ TEST(CultureTest, NumberFormatsRoundHalfAwayFromZeroOnTheExactValue) {
         {-1500.5, "N0", "-1,501", "-1.501"},
     };
     for (auto& c : cases) {
-        EXPECT_EQ(en.FormatNumber(c.v, c.spec), c.en) << c.v << " " << c.spec;
-        EXPECT_EQ(de.FormatNumber(c.v, c.spec), c.de) << c.v << " " << c.spec;
+        EXPECT_EQ(en.FormatNumber(c.v, c.pattern), c.en) << c.v << " " << c.pattern;
+        EXPECT_EQ(de.FormatNumber(c.v, c.pattern), c.de) << c.v << " " << c.pattern;
     }
     double out = 0;
     EXPECT_TRUE(de.TryParseDecimal("1.234,5", out));
