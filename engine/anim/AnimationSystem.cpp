@@ -50,8 +50,7 @@ void AnimationSystem::AfterTick() {
 }
 
 AnimationSystem& AnimationSystem::Ensure(Engine& engine) {
-    if (auto* s = engine.GetSystem<AnimationSystem>()) return *s;
-    return engine.AddSystem<AnimationSystem>();
+    return engine.EnsureSystem<AnimationSystem>();
 }
 
 }  // namespace engine

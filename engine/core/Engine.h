@@ -63,6 +63,12 @@ public:
         InsertSystem(std::move(sys));
         return ref;
     }
+    // The engine's system of type T, added first if it has none.
+    template <class T>
+    T& EnsureSystem() {
+        if (T* found = GetSystem<T>()) return *found;
+        return AddSystem<T>();
+    }
     // A system added while the loop walks the systems (from inside a frame) joins at the
     // start of the next frame; GetSystem finds it at once. Hot paths ask for their system
     // every call, so a found system is remembered per type until the list changes.

@@ -33,8 +33,7 @@ void FxSystem::AfterTick() {
 }
 
 FxSystem& FxSystem::Ensure(Engine& engine) {
-    if (auto* s = engine.GetSystem<FxSystem>()) return *s;
-    return engine.AddSystem<FxSystem>();
+    return engine.EnsureSystem<FxSystem>();
 }
 
 }  // namespace engine

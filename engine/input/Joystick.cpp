@@ -103,8 +103,7 @@ void JoystickSystem::Render(Graphics& graphics) {
 }
 
 JoystickSystem& JoystickSystem::Ensure(Engine& engine) {
-    if (auto* s = engine.GetSystem<JoystickSystem>()) return *s;
-    return engine.AddSystem<JoystickSystem>();
+    return engine.EnsureSystem<JoystickSystem>();
 }
 
 }  // namespace engine

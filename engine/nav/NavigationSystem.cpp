@@ -44,8 +44,7 @@ NavigationSystem::~NavigationSystem() {
 }
 
 NavigationSystem& NavigationSystem::Of(Engine& engine) {
-    if (auto* s = engine.GetSystem<NavigationSystem>()) return *s;
-    return engine.AddSystem<NavigationSystem>();
+    return engine.EnsureSystem<NavigationSystem>();
 }
 
 void NavigationSystem::CreateCrowd() {

@@ -102,8 +102,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
-    if (auto* s = engine.GetSystem<PhysicsSystem>()) return *s;
-    return engine.AddSystem<PhysicsSystem>();
+    return engine.EnsureSystem<PhysicsSystem>();
 }
 
 // ---------------------------------------------------------------- layer rules

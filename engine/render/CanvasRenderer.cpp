@@ -505,8 +505,7 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 CanvasRenderer& CanvasRenderer::Ensure(Engine& engine) {
-    if (auto* s = engine.GetSystem<CanvasRenderer>()) return *s;
-    return engine.AddSystem<CanvasRenderer>();
+    return engine.EnsureSystem<CanvasRenderer>();
 }
 
 int CanvasRenderer::DrawnGraphics() const { return m_Impl->drawn; }

@@ -71,8 +71,7 @@ void WorldRenderer::SetDebugDrawer(const std::string& name, std::function<void(W
 }
 
 WorldRenderer& WorldRenderer::Ensure(Engine& engine) {
-    if (auto* s = engine.GetSystem<WorldRenderer>()) return *s;
-    return engine.AddSystem<WorldRenderer>();
+    return engine.EnsureSystem<WorldRenderer>();
 }
 
 void WorldRenderer::Render(Graphics& graphics) {

@@ -20,8 +20,8 @@ void ServiceOverlaySystem::Render(Graphics& graphics) {
 }
 
 void AddServiceSystems(Engine& engine) {
-    if (!engine.GetSystem<ServiceInputSystem>()) engine.AddSystem<ServiceInputSystem>();
-    if (!engine.GetSystem<ServiceOverlaySystem>()) engine.AddSystem<ServiceOverlaySystem>();
+    engine.EnsureSystem<ServiceInputSystem>();
+    engine.EnsureSystem<ServiceOverlaySystem>();
 }
 
 }  // namespace engine

@@ -299,8 +299,7 @@ TweenSystem::~TweenSystem() {
 void TweenSystem::AfterTick() { m_Manager.Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 TweenSystem& TweenSystem::Ensure(Engine& engine) {
-    if (auto* s = engine.GetSystem<TweenSystem>()) return *s;
-    return engine.AddSystem<TweenSystem>();
+    return engine.EnsureSystem<TweenSystem>();
 }
 
 // ---------------------------------------------------------------- handles

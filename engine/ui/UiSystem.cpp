@@ -9,8 +9,7 @@
 namespace engine {
 
 UiSystem& UiSystem::Ensure(Engine& engine) {
-    if (auto* s = engine.GetSystem<UiSystem>()) return *s;
-    return engine.AddSystem<UiSystem>();
+    return engine.EnsureSystem<UiSystem>();
 }
 
 void UiSystem::CollectAll(std::vector<UiNode>& out) {
