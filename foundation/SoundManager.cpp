@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/TextFormat.h"
 
 SoundManager* SoundManager::Instance() {
     if (!_instance) _instance = engine::FindObjectOfType<SoundManager>();
@@ -18,11 +19,6 @@ SoundManager* SoundManager::Instance() {
 }
 
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 std::string MissingSound(const std::string& key) { return "키 " + key + "에 해당하는 효과음 없음"; }
 }  // namespace
 
@@ -51,7 +47,7 @@ void SoundManager::PlayEnemyImpact(const engine::ClipRef& clip) {
 
 void SoundManager::PlayEffectSound(engine::AudioSource* audioSource, const StringAudioDictionary& soundDic,
                                    std::string key, int maxPlayCount, bool alwaysPlayable) {
-    key = Lower(std::move(key));
+    key = engine::ToLowerAscii(std::move(key));
     bool admitted;
     if (m_PlayableSoundCount >= 1) {
         bool each = IsPlayableEach(key, maxPlayCount);  // registers a new key

@@ -1,9 +1,9 @@
 #include "playerdata/StageUnitDatabase.h"
 
-#include <cctype>
 
 #include "engine/db/TableDatabase.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/TextFormat.h"
 #include "foundation/LuDebugLog.h"
 #include "tables/E_AllStageActorData.h"
 #include "tables/E_EnemyInfo.h"
@@ -64,8 +64,7 @@ std::optional<ActorInfo> StageUnitDatabase::GetEnemyInfo(const std::string& key)
         engine::Log::Warning("StageUnitDatabase가 DB를 로드하지 못했음. 임시로 스테이지 1의 정보 로드");
         Prepare(0);
     }
-    std::string lower = key;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = engine::ToLowerAscii(key);
     auto it = m_MajorStageActorDic.find(lower);
     if (it == m_MajorStageActorDic.end()) {
         LuDebugLog::LogErrorFormat("{0}에 해당하는 enemyInfo가 DB에 없음", lower);

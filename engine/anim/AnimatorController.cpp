@@ -1,7 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -11,15 +10,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/TextFormat.h"
 
 namespace engine {
 namespace {
 using json = nlohmann::json;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 struct ParseError {
     std::string text;
@@ -91,7 +86,7 @@ ConditionMode ParseMode(const std::string& text) {
     static const std::map<std::string, ConditionMode> modes = {
         {"if", ConditionMode::If},           {"ifnot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
         {"less", ConditionMode::Less},       {"equals", ConditionMode::Equals}, {"notequal", ConditionMode::NotEqual}};
-    auto it = modes.find(Lower(text));
+    auto it = modes.find(ToLowerAscii(text));
     if (it == modes.end()) Fail("unknown condition mode \"" + text + "\"");
     return it->second;
 }
@@ -136,7 +131,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
                 AnimatorParameter param;
                 param.name = TextOr(p, "name", "");
                 if (param.name.empty()) Fail("a parameter has no name");
-                std::string type = Lower(TextOr(p, "type", "float"));
+                std::string type = ToLowerAscii(TextOr(p, "type", "float"));
                 if (type == "float") param.type = AnimatorParameterType::Float;
                 else if (type == "int") param.type = AnimatorParameterType::Int;
                 else if (type == "bool") param.type = AnimatorParameterType::Bool;

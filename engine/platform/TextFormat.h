@@ -38,6 +38,14 @@ struct FormatArg {
 
 std::string FormatText(std::string_view format, const std::vector<FormatArg>& args);
 
+// `s` with A-Z made a-z and every other byte as it was (keys and names are compared this way,
+// whatever the process locale).
+inline std::string ToLowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 template <class... A>
 std::string Format(std::string_view format, A&&... args) {
     if constexpr (sizeof...(A) == 0) {

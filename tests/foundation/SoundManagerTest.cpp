@@ -9,6 +9,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/TextFormat.h"
 #include "foundation/ButtonSound.h"
 #include "foundation/SoundManager.h"
 #include "tests/support/TestSupport.h"
@@ -230,7 +231,7 @@ TEST(SoundTablesTest, EveryKeyOfTheScenesSoundTablesHasItsClip) {
         for (auto& key : list) {
             std::string k = key.get<std::string>();
             EXPECT_TRUE(AudioClips::Exists(k)) << name << ": " << k;
-            if (name != "m_BGMDic") { EXPECT_EQ(k, [&] { std::string l = k; for (char& c : l) c = static_cast<char>(std::tolower(c)); return l; }()) << "effect keys are looked up lower-cased"; }
+            if (name != "m_BGMDic") { EXPECT_EQ(k, engine::ToLowerAscii(k)) << "effect keys are looked up lower-cased"; }
             ++keys;
         }
     }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/platform/Assets.h"
+#include "engine/platform/TextFormat.h"
 #include "tables/AllTables.h"
 
 using engine::EntityId;
@@ -189,9 +190,7 @@ TEST_F(DefaultDataTest, EnemyNumbersForEveryMajorStage) {
         std::set<std::string> names;
         for (E_EnemyInfo* e : *enemies) {
             std::string name = e->f_name();
-            std::string lower = name;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            EXPECT_EQ(name, lower);
+            EXPECT_EQ(name, engine::ToLowerAscii(name));
             EXPECT_TRUE(names.insert(name).second) << stage->f_name() << " " << name;
             EXPECT_FALSE(e->f_prefab().IsNone()) << name;
             EXPECT_GT(e->f_health(), 0.f) << name;
