@@ -3,44 +3,32 @@
 // "WHICH") and control of the locale variables, for tests of the localization service.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/platform/Assets.h"
 #include "engine/platform/Settings.h"
 #include "foundation/LocalizationManager.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
 
 namespace localization_test {
 
+// The locale variables unset while it lives; Set leaves only LANG.
 class LocaleEnv {
 public:
-    LocaleEnv() {
-        for (const char* var : kVars) {
-            const char* v = std::getenv(var);
-            m_Saved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
-            ::unsetenv(var);
-        }
-    }
-    ~LocaleEnv() {
-        for (auto& [var, value] : m_Saved) {
-            if (value) ::setenv(var, value->c_str(), 1);
-            else ::unsetenv(var);
-        }
-    }
+    LocaleEnv() { Clear(); }
     void Set(const char* lang) {
-        for (const char* var : kVars) ::unsetenv(var);
-        ::setenv("LANG", lang, 1);
+        Clear();
+        m_Env.Set("LANG", lang);
     }
 
 private:
-    static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::pair<const char*, std::optional<std::string>>> m_Saved;
+    void Clear() {
+        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) m_Env.Set(var, nullptr);
+    }
+    testing_support::ScopedEnv m_Env;
 };
 
 class LocalizationManagerTest : public testing_support::EngineTest {

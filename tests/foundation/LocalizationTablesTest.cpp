@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -265,7 +265,8 @@ TEST_F(LocalizationTablesTest, EveryKeyUsedInCodeOrDataExists) {
 // The scan itself, on a small tree: a missing key in code and in data is found, bus keys are not
 // taken for text keys, and the card and orb rules are applied.
 TEST(LocalizationKeyScanTest, FindsMissingKeysInCodeAndData) {
-    const fs::path root = fs::temp_directory_path() / ("stagewalker-keyscan-" + std::to_string(::getpid()));
+    const testing_support::TempDir tree;
+    const fs::path root = tree.Path();
     fs::create_directories(root / "lobby");
     fs::create_directories(root / "assets" / "data");
     fs::create_directories(root / "assets" / "Localization");
@@ -284,7 +285,6 @@ TEST(LocalizationKeyScanTest, FindsMissingKeysInCodeAndData) {
                                   "ORB_FIRE_LV2", "ORB_FIRE_LV3", "ORB_FIRE_LV4"};
     Scan scan = CollectUses(root, root / "assets", root / "assets" / "Localization");
     auto missing = MissingKeys(scan.uses, keys);
-    fs::remove_all(root);
     EXPECT_EQ(scan.files, 4u);
     std::sort(missing.begin(), missing.end());
     ASSERT_EQ(missing.size(), 4u);

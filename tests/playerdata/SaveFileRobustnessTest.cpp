@@ -1,9 +1,7 @@
 // "Inventory.dat" and the cloud copy against a disk or a copy that works against them: a failed
 // save keeps the last good file, an unreadable save is kept aside, a damaged copy changes nothing.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "engine/platform/Assets.h"
@@ -14,6 +12,7 @@
 #include "playerdata/Database.h"
 #include "playerdata/SaveBlock.h"
 #include "tables/AllTables.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Mutation.h"
 #include "tests/support/TestSupport.h"
 
@@ -51,26 +50,7 @@ protected:
         return names;
     }
 };
-
-// A full disk: writes past a small file-size limit fail (SIGXFSZ ignored, so write() says EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-
-private:
-    rlimit m_Old{};
-    void (*m_OldHandler)(int);
-};
+using testing_support::FileSizeLimit;
 }  // namespace
 
 TEST_F(SaveFileRobustnessTest, AFullDiskFailsTheSaveAndKeepsTheLastGoodFile) {

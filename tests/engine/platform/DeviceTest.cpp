@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 #include "engine/render/Graphics.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -26,21 +25,11 @@ protected:
         Device::Set(nullptr);
         Screen::Reset();
         QualitySettings::Reset();
-        for (auto& [name, value] : m_SavedEnv) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
+        m_Env.Restore();
         EngineTest::TearDown();
     }
-    void SetEnv(const std::string& name, const char* value) {
-        if (!m_SavedEnv.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            m_SavedEnv[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) ::setenv(name.c_str(), value, 1);
-        else ::unsetenv(name.c_str());
-    }
-    std::map<std::string, std::optional<std::string>> m_SavedEnv;
+    void SetEnv(const std::string& name, const char* value) { m_Env.Set(name, value); }
+    testing_support::ScopedEnv m_Env;
 };
 
 }  // namespace

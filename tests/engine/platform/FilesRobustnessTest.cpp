@@ -1,7 +1,4 @@
 // What the file layer and the settings do when the disk or the file is against them.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cmath>
 #include <filesystem>
 
@@ -9,6 +6,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Mutation.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,26 +22,7 @@ protected:
         return names;
     }
 };
-
-// A full disk: writes past a small file-size limit fail (SIGXFSZ ignored, so write() says EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-
-private:
-    rlimit m_Old{};
-    void (*m_OldHandler)(int);
-};
+using testing_support::FileSizeLimit;
 }  // namespace
 
 TEST_F(FilesRobustnessTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryBehind) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/db/Crc32.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/Mutation.h"
@@ -38,14 +39,6 @@ TEST_F(PngMutationTest, MutatedPicturesAreRefusedOrReadWhole) {
 }
 
 namespace {
-uint32_t Crc32(const uint8_t* data, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
