@@ -26,7 +26,7 @@ class PlayerDataTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-                tables::EnsureRowFactories();
+        tables::EnsureRowFactories();
         engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
         // The account stays: the services read the player level from it.
         if (!KeepDefaultRows())
