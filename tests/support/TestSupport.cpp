@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Random.h"
@@ -41,6 +42,11 @@ void EngineTest::TearDown() {
     engine.reset();
     log.reset();
     dir.reset();
+    // A test that scripted the clock, the random source or the time scale leaves none of it
+    // to the next one.
+    engine::Clock::Set(nullptr);
+    engine::Random::SetSource(nullptr);
+    engine::Time::Reset();
 }
 
 void EngineTest::StepSeconds(float seconds, float dt) {
