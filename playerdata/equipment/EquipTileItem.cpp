@@ -115,6 +115,15 @@ void EquipTileItem::CopyIdentity(const EquipTileItem& item) {
     Name = item.Name;
     Prefab = item.Prefab;
     Icon = item.Icon;
+    Level = item.Level;
+    Uniqueness = item.Uniqueness;
+    IsUsing = item.IsUsing;
+    IsNew = item.IsNew;
+}
+
+void EquipTileItem::FinishCopy(const EquipTileItem& item) {
+    InitLevelUpTotalExp(Uniqueness);
+    Exp = item.Exp;
 }
 
 // ---- sort orders ----

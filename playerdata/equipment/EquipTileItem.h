@@ -101,8 +101,10 @@ protected:
     }
     void LogMissingComponent(const char* kind) const;
     void LogWrongKind(const char* kind) const;
-    // The fields every kind copies first.
+    // The fields every kind copies first: identity, level, grade, in-use and new marks.
     void CopyIdentity(const EquipTileItem& item);
+    // What every kind copies last: the grade's experience curve, then the experience on it.
+    void FinishCopy(const EquipTileItem& item);
 };
 
 // Sort orders of equipment lists. Each comparison returns negative when `a` goes first, 0 for

@@ -125,19 +125,14 @@ bool EquipTileItemWeapon::Copy(const EquipTileItem& item) {
     }
     CopyIdentity(*w);
     Element = w->Element;
-    Level = w->Level;
-    Uniqueness = w->Uniqueness;
     m_Damage = w->m_Damage;
     m_CriticalProb = w->m_CriticalProb;
     m_CriticalDamage = w->m_CriticalDamage;
     m_AttackSpeed = w->m_AttackSpeed;
     m_AttackRange = w->m_AttackRange;
-    IsUsing = w->IsUsing;
     Special = w->Special;
-    IsNew = w->IsNew;
     m_Projectiles = w->m_Projectiles;
-    InitLevelUpTotalExp(Uniqueness);
-    Exp = w->Exp;
+    FinishCopy(*w);
     return true;
 }
 
@@ -229,16 +224,11 @@ bool EquipTileItemArmor::Copy(const EquipTileItem& item) {
         return false;
     }
     CopyIdentity(*a);
-    Level = a->Level;
-    Uniqueness = a->Uniqueness;
-    IsUsing = a->IsUsing;
     Special = a->Special;
-    IsNew = a->IsNew;
     m_Health = a->m_Health;
     m_MeleeDefense = a->m_MeleeDefense;
     m_LdDefense = a->m_LdDefense;
-    InitLevelUpTotalExp(Uniqueness);
-    Exp = a->Exp;
+    FinishCopy(*a);
     return true;
 }
 
@@ -337,13 +327,8 @@ bool EquipTileItemHelmet::Copy(const EquipTileItem& item) {
         return false;
     }
     CopyIdentity(*h);
-    Level = h->Level;
-    Uniqueness = h->Uniqueness;
-    IsUsing = h->IsUsing;
     m_Property = h->m_Property;
-    IsNew = h->IsNew;
-    InitLevelUpTotalExp(Uniqueness);
-    Exp = h->Exp;
+    FinishCopy(*h);
     return true;
 }
 
@@ -422,12 +407,7 @@ bool EquipTileItemOrb::Copy(const EquipTileItem& item) {
     CopyIdentity(*o);
     m_DamageRatio = o->m_DamageRatio;
     Element = o->Element;
-    Level = o->Level;
-    Uniqueness = o->Uniqueness;
-    IsUsing = o->IsUsing;
-    IsNew = o->IsNew;
-    InitLevelUpTotalExp(Uniqueness);
-    Exp = o->Exp;
+    FinishCopy(*o);
     return true;
 }
 

@@ -29,16 +29,11 @@ bool EquipTileItemMinion::CopyMinion(const EquipTileItem& item, const char* kind
     }
     const auto& m = static_cast<const EquipTileItemMinion&>(item);
     CopyIdentity(m);
-    Level = m.Level;
-    Uniqueness = m.Uniqueness;
     m_DamageRatio = m.m_DamageRatio;
     m_HealthRatio = m.m_HealthRatio;
     m_CritialProb = m.m_CritialProb;
     m_AttackSpeed = m.m_AttackSpeed;
-    IsUsing = m.IsUsing;
-    IsNew = m.IsNew;
-    InitLevelUpTotalExp(Uniqueness);
-    Exp = m.Exp;
+    FinishCopy(m);
     return true;
 }
 
