@@ -29,6 +29,9 @@ function(stagewalker_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport GTest::gtest GTest::gmock)
   stagewalker_options(${name})
+  # Fixtures are found from the source tree, not from __FILE__, whose spelling depends on how the
+  # compiler was invoked (a compiler cache makes it relative).
+  target_compile_definitions(${name} PRIVATE STAGEWALKER_TESTS_DIR="${CMAKE_SOURCE_DIR}/tests")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const std::filesystem::path kData = std::filesystem::path(STAGEWALKER_TESTS_DIR) / "engine/render/data";
 class PngMutationTest : public testing_support::EngineTest {};
 }  // namespace
 

@@ -15,7 +15,7 @@ using engine::Textures;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const std::filesystem::path kData = std::filesystem::path(STAGEWALKER_TESTS_DIR) / "engine/render/data";
 
 class Texture2DTest : public testing_support::EngineTest {
 protected:
