@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -114,8 +115,12 @@ std::string Culture::FormatNumber(double value, std::string_view pattern) const 
         case 'D':
             return FormatFixed(std::trunc(value), 0, decimalSep, "");
         default: {
+            // "G" alone: round-trip-ish 15 digits; "G7" and the like: that many significant
+            // digits, trailing zeros dropped, never grouped.
+            int digits = decimals > 0 ? std::min(decimals, 17) : 15;
+            if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%.15g", value);
+            std::snprintf(buf, sizeof buf, "%.*g", digits, value);
             std::string s(buf);
             if (decimalSep != ".")
                 if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, decimalSep);

@@ -12,7 +12,8 @@ public:
     std::string decimalSep;   // "." or ","
     std::string groupSep;     // "," "." or a (narrow) no-break space
 
-    // "N0", "N1", "N2"...: grouped, fixed decimals; "F2": fixed without groups; "D": integer.
+    // "N0", "N1", "N2"...: grouped, fixed decimals; "F2": fixed without groups; "D": integer;
+    // "G7" (any "Gn"): n significant digits, no grouping, this culture's decimal separator.
     // Rounding is half away from zero on the exact value, as the original formatter does.
     std::string FormatNumber(double value, std::string_view pattern) const;
     // Decimal number in this culture (group separators allowed, leading sign, no exponent).

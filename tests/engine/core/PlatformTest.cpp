@@ -77,6 +77,10 @@ TEST(CultureTest, NumberFormatsRoundHalfAwayFromZeroOnTheExactValue) {
         {999.95, "N1", "1,000.0", "1.000,0"},
         {0.05f, "N2", "0.05", "0,05"},
         {-1500.5, "N0", "-1,501", "-1.501"},
+        {double(0.1f * 100.f), "G7", "10", "10"},          // float noise below seven digits
+        {double(0.155f * 100.f), "G7", "15.5", "15,5"},
+        {12345678.0, "G7", "1.234568e+07", "1,234568e+07"},  // no grouping, ever
+        {1234.5, "G7", "1234.5", "1234,5"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(en.FormatNumber(c.v, c.pattern), c.en) << c.v << " " << c.pattern;
