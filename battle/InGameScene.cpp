@@ -1,12 +1,144 @@
 #include "battle/InGameScene.h"
 
+#include <memory>
+
+#include "battle/actors/ActorManager.h"
+#include "battle/actors/MainCameraController.h"
+#include "battle/actors/PlayerActor.h"
+#include "battle/cards/CardDeckView.h"
+#include "battle/cards/CardGaugeToggleView.h"
+#include "battle/cards/CardManager.h"
+#include "battle/cards/CardSelectionViewController.h"
+#include "battle/combat/Loot.h"
+#include "battle/hud/HeaderViewController.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/CoroutineWorker.h"
 #include "foundation/LoadingScreen.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/PhysicsQuery.h"
+#include "foundation/ResourceManager.h"
 #include "foundation/SoundManager.h"
+#include "foundation/Utility.h"
+#include "foundation/services/AdsManager.h"
+#include "foundation/services/NetworkChecker.h"
+#include "foundation/views/PopupView.h"
+#include "foundation/views/ToastMessage.h"
+#include "foundation/views/UiBuild.h"
+#include "playerdata/MissionDatabaseManager.h"
 
-void BuildInGameScene(engine::Scene& scene) {
+using engine::Color;
+using engine::SceneObject;
+
+namespace {
+
+// The message dialog and the toast every scene with a leave question or a notice needs.
+void BuildDialogs(engine::Scene& scene) {
+    SceneObject& canvas = UiBuild::Canvas(scene, "DialogCanvas", 500);
+    SceneObject& dialog = UiBuild::Fill(canvas, "PopupView");
+    SceneObject& dim = UiBuild::Fill(dialog, "Background");
+    UiBuild::AddImage(dim, Color(0, 0, 0, 0.45f));
+    SceneObject& panel = UiBuild::Centered(dialog, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 460});
+    UiBuild::AddImage(panel, Color::White(), "panel");
+    // Created active, hidden by its start flag, so its dialog handler is installed.
+    auto* popup = dialog.AddComponent<PopupView>();
+    popup->m_StartWithActive = false;
+    popup->m_PopupView.Reset(&panel);
+    popup->m_Background.Reset(dim.AddComponent<engine::CanvasGroup>());
+    popup->m_Title.Reset(&UiBuild::AddLabel(UiBuild::Centered(panel, "Title", {0.5f, 0.5f}, {0, 70}, {760, 200}), "", 46,
+                                            Color::FromRGBA8(40, 40, 50)));
+    auto button = [&](const char* name, float x, const char* sprite, const char* label, engine::Ref<engine::Button>& b,
+                      engine::Ref<engine::Text>& t) {
+        SceneObject& obj = UiBuild::Centered(panel, name, {0.5f, 0.5f}, {x, -140}, {300, 110});
+        UiBuild::AddImage(obj, Color::White(), sprite);
+        b.Reset(obj.AddComponent<engine::Button>());
+        t.Reset(&UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, 44, Color::White()));
+    };
+    button("Ok", -200, "button_green", "OK", popup->m_OkButton, popup->m_OkButtonText);
+    button("Cancel", 200, "button_grey", "Cancel", popup->m_CancelButton, popup->m_CancelButtonText);
+
+    SceneObject& strip = UiBuild::Centered(canvas, "Toast", {0.5f, 0.5f}, {0, -700}, {900, 120});
+    strip.SetActive(false);
+    UiBuild::AddImage(strip, Color::White(), "toast");
+    auto* toast = strip.AddComponent<ToastMessage>();
+    toast->canvasGroup.Reset(strip.AddComponent<engine::CanvasGroup>());
+    toast->text.Reset(&UiBuild::AddLabel(UiBuild::Fill(strip, "Text"), "", 40, Color::White()));
+    // Over the field only buttons take the pointer; the joystick needs the presses.
+    toast->canvasGroup.Get()->SetBlocksRaycasts(false);
+    strip.SetActive(true);
+}
+
+void BuildServices(engine::Scene& scene) {
     scene.CreateObject("CoroutineWorker").AddComponent<CoroutineWorker>();
     SoundManager::CreateInScene(scene, "bgm_ingame");
+    scene.CreateObject("ObjectPool").AddComponent<ObjectPool>();
+    scene.CreateObject("ResourceManager").AddComponent<ResourceManager>();
+    scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+    scene.CreateObject("NetworkChecker").AddComponent<NetworkChecker>();
+    scene.CreateObject("MissionDatabaseManager").AddComponent<MissionDatabaseManager>();
+    Utility::SetPhysicsQuery(std::make_shared<EnginePhysicsQuery>());
+}
+
+// The hero stands at the near end of the field; the rig follows it.
+SceneObject& BuildHeroAndCamera(engine::Scene& scene) {
+    SceneObject& hero = scene.CreateObject("Player");
+    hero.SetTag("Ally");
+    hero.SetLayer(engine::Layers::NameToLayer("Ally"));
+    hero.AddComponent<PlayerActor>();
+    hero.AddComponent<Loot>();
+    hero.AddComponent<engine::CapsuleCollider>()->SetRadius(0.45f);
+    auto* body = hero.AddComponent<engine::SpriteRenderer>();
+    body->m_Sprite = "circle";
+    body->m_Size = {0.9f, 0.9f};
+    body->m_Color = Color(0.25f, 0.55f, 0.95f, 1);
+    body->m_OutlineColor = Color(0.05f, 0.05f, 0.08f, 1);
+    body->m_ShowFacing = true;
+    body->m_Label = "HERO";
+    body->m_LabelSize = 0.26f;
+    body->SetSortingOrder(21);
+
+    SceneObject& camObj = scene.CreateObject("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.AddComponent<engine::Camera>()->SetOrthographicSize(12.f);
+    SceneObject& rigObj = scene.CreateObject("CM vcam");
+    auto* rig = rigObj.AddComponent<engine::VirtualCamera>();
+    rig->SetFollow(&hero);
+    rig->m_FollowOffset = {0, 20, 9};
+    rig->m_OrthographicSize = 12.f;
+    rigObj.AddComponent<engine::CameraNoise>();
+    scene.CreateObject("MainCameraController").AddComponent<MainCameraController>()->m_VirtualCamera.Reset(rig);
+    return hero;
+}
+
+void BuildCardStandIns(engine::Scene& scene, SceneObject& canvas) {
+    SceneObject& deck = UiBuild::Rect(canvas, "CardDeckWrapperView", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 260});
+    deck.AddComponent<CardDeckWrapperView>();
+    deck.AddComponent<CardDeckView>();
+    deck.SetActive(false);
+    scene.CreateObject("CardManager").AddComponent<CardManager>();
+    scene.CreateObject("CardSelectionViewController").AddComponent<CardSelectionViewController>();
+    scene.CreateObject("CardGaugeToggleView").AddComponent<CardGaugeToggleView>();
+}
+
+}  // namespace
+
+void BuildInGameScene(engine::Scene& scene) {
+    BuildServices(scene);
+    BuildHeroAndCamera(scene);
+    scene.CreateObject("ActorManager").AddComponent<ActorManager>();
+
+    SceneObject& hud = UiBuild::Canvas(scene, "BattleCanvas", 10);
+    SceneObject& header = UiBuild::Rect(hud, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 140});
+    auto* headerView = header.AddComponent<HeaderViewController>();
+    headerView->m_StageText.Reset(&UiBuild::AddLabel(
+        UiBuild::Centered(header, "StageText", {0.5f, 0.5f}, {0, -10}, {400, 80}), "", 56, Color::White()));
+    BuildCardStandIns(scene, hud);
+
+    BuildDialogs(scene);
     BuildLoadingScreen(scene);
 }

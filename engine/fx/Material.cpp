@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture2D.h"
+
 namespace engine {
 
 int Material::PropertyToID(const std::string& name) {
@@ -50,8 +52,22 @@ bool Material::HasProperty(const std::string& name) const {
     return m_Colors.count(id) || m_Floats.count(id) || m_TextureScales.count(id);
 }
 
+void Material::SetMainTexture(std::shared_ptr<Texture2D> texture) {
+    m_MainTexture = std::move(texture);
+    m_MainTextureMean = Color::White();
+    if (!m_MainTexture || m_MainTexture->width() <= 0 || m_MainTexture->height() <= 0) return;
+    double sum[4] = {0, 0, 0, 0};
+    const std::vector<uint8_t>& bytes = m_MainTexture->Bytes();
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        for (int k = 0; k < 4; ++k) sum[k] += bytes[i + k];
+    double n = static_cast<double>(bytes.size() / 4) * 255.0;
+    m_MainTextureMean = Color(static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n),
+                              static_cast<float>(sum[3] / n));
+}
+
 Color Material::Apply(const Color& base) const {
     Color c = base * GetColor(ColorId()) * GetColor(TintColorId());
+    if (m_MainTexture) c = c * m_MainTextureMean;
     float mix = std::clamp(GetFloat(MixId()), 0.f, 1.f);
     if (mix > 0) c = Color(c.r + (1 - c.r) * mix, c.g + (1 - c.g) * mix, c.b + (1 - c.b) * mix, c.a);
     return c;

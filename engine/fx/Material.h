@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 class Material {
 public:
     explicit Material(std::string name = "Material") : m_Name(std::move(name)) {}
@@ -42,12 +44,19 @@ public:
 
     bool HasProperty(const std::string& name) const;
 
+    // "_MainTex", the main texture. Our renderers draw generated shapes, not texels, so a
+    // texture shows as its mean colour multiplying the renderer's colour (a recoloured
+    // texture recolours everything drawn with the material). The mean is taken when set.
+    const std::shared_ptr<Texture2D>& mainTexture() const { return m_MainTexture; }
+    void SetMainTexture(std::shared_ptr<Texture2D> texture);
+    Color MainTextureMean() const { return m_MainTextureMean; }
+
     // "_Color", the main colour.
     Color color() const { return GetColor(ColorId()); }
     void SetColor(const Color& c) { SetColor(ColorId(), c); }
 
-    // What a renderer's own colour becomes through this material: times "_Color" and
-    // "_TintColor", then mixed toward white by "_Mix" (0 = as is, 1 = white).
+    // What a renderer's own colour becomes through this material: times "_Color", "_TintColor"
+    // and the main texture's mean colour, then mixed toward white by "_Mix" (0 = as is, 1 = white).
     Color Apply(const Color& base) const;
 
     static int ColorId();
@@ -60,6 +69,8 @@ private:
     std::unordered_map<int, Color> m_Colors;
     std::unordered_map<int, float> m_Floats;
     std::unordered_map<int, glm::vec2> m_TextureScales;
+    std::shared_ptr<Texture2D> m_MainTexture;
+    Color m_MainTextureMean = Color::White();
 };
 
 }  // namespace engine
