@@ -128,6 +128,11 @@ public:
     void SetWrap(bool v) { m_Wrap = v; }
     float lineSpacing() const { return m_LineSpacing; }
     void SetLineSpacing(float s) { m_LineSpacing = s; }
+    // An outline around every glyph, `outlineWidth` canvas units wide (0 or a clear colour: none).
+    const Color& outlineColor() const { return m_OutlineColor; }
+    void SetOutlineColor(const Color& c) { m_OutlineColor = c; }
+    float outlineWidth() const { return m_OutlineWidth; }
+    void SetOutlineWidth(float w) { m_OutlineWidth = w < 0 ? 0 : w; }
 
     template <class V>
     void Fields(V& v) {
@@ -139,6 +144,8 @@ public:
         v("m_SupportRichText", m_SupportRichText);
         v("m_Wrap", m_Wrap);
         v("m_LineSpacing", m_LineSpacing);
+        v("m_OutlineColor", m_OutlineColor);
+        v("m_OutlineWidth", m_OutlineWidth);
     }
 
 protected:
@@ -149,6 +156,8 @@ protected:
     bool m_SupportRichText = true;
     bool m_Wrap = true;
     float m_LineSpacing = 1.f;
+    Color m_OutlineColor = Color::Clear();
+    float m_OutlineWidth = 0.f;  ///< [Units: canvas units]
 };
 
 // One styled piece of a text; a run with `lineBreak` ends its line.

@@ -1,0 +1,212 @@
+#include "battle/hud/DamageText.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/UiTweens.h"
+
+// ---------------------------------------------------------------------------------------------
+// DamageText
+
+engine::Text* DamageText::Label() const {
+    if (engine::Text* t = m_LabelText.Get()) return t;
+    return GetComponent<engine::Text>();
+}
+
+void DamageText::OnCreated() {
+    m_StartScale = m_NormalStartScale;
+    m_EndScale = m_NormalEndScale;
+    if (!m_CanvasGroup) {
+        m_CanvasGroup = GetComponent<engine::CanvasGroup>();
+        if (!m_CanvasGroup) m_CanvasGroup = Owner().AddComponent<engine::CanvasGroup>();
+    }
+    if (!m_LabelText) m_LabelText = Owner().GetComponentInChildren<engine::Text>(true);
+}
+
+void DamageText::OnRemoved() {
+    // Destroyed with its fighter mid-flight: finish at once, but never back into the pool.
+    m_Removing = true;
+    if (m_PlaySequence.IsActive()) m_PlaySequence.Kill(true);
+}
+
+void DamageText::SetNumber(int num) {
+    if (engine::Text* t = Label()) t->SetText(num == 0 ? std::string("Miss") : std::to_string(num));
+}
+
+void DamageText::SetText(const std::string& str) {
+    if (engine::Text* t = Label()) t->SetText(str);
+}
+
+void DamageText::SetColor(const engine::Color& mainColor, const engine::Color& outlineColor) {
+    if (engine::Text* t = Label()) {
+        t->SetColor(mainColor);
+        t->SetOutlineColor(outlineColor);
+    }
+}
+
+void DamageText::SetType(Type type, bool isCritical) {
+    engine::Text* t = Label();
+    engine::Color main = m_ColorPlayerDamaged;
+    engine::Color outline = engine::Color::Black();
+    m_StartScale = m_NormalStartScale;
+    m_EndScale = m_NormalEndScale;
+    switch (type) {
+        case Type::ENEMY_DAMAGED:
+            main = isCritical ? m_ColorEnemyCriticalDamaged : m_ColorEnemyDamaged;
+            if (isCritical) {
+                outline = engine::Color::White();
+                m_StartScale = m_CriticalStartScale;
+                m_EndScale = m_CriticalEndScale;
+            }
+            break;
+        case Type::ENEMY_DAMAGED_FROM_MINION:
+            main = isCritical ? m_ColorEnemyCriticalDamagedFromMinion : m_ColorEnemyDamagedFromMinion;
+            if (isCritical) outline = engine::Color::White();
+            break;
+        case Type::PLAYER_DAMAGED: main = m_ColorPlayerDamaged; break;
+        case Type::PLAYER_HEAL: main = m_ColorPlayerHeal; break;
+        case Type::ENEMY_HEAL: main = m_ColorEnemyHeal; break;
+    }
+    if (t) {
+        t->SetColor(main);
+        t->SetOutlineColor(outline);
+    }
+}
+
+const std::string& DamageText::ShownText() const {
+    static const std::string none;
+    engine::Text* t = Label();
+    return t ? t->text() : none;
+}
+
+engine::Color DamageText::TextColor() const {
+    engine::Text* t = Label();
+    return t ? t->color() : engine::Color::Clear();
+}
+
+engine::Color DamageText::OutlineColor() const {
+    engine::Text* t = Label();
+    return t ? t->outlineColor() : engine::Color::Clear();
+}
+
+void DamageText::Play(float startY) {
+    engine::SceneObject& o = Owner();
+    engine::Transform& tr = o.GetTransform();
+    tr.SetLocalScale(glm::vec3(0.f));
+    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+    if (m_PlaySequence.IsActive()) m_PlaySequence.Kill();
+
+    engine::Ref<DamageText> self(this);
+    engine::Sequence s = engine::Tweens::NewSequence();
+    s.Insert(0.f, engine::Tweens::MoveLocal(o, {tr.LocalPosition().x, startY + kRise, tr.LocalPosition().z}, 0.8f));
+    s.Append(engine::Tweens::Scale(o, m_EndScale, 0.1f).SetEase(engine::Ease::InCirc));
+    s.Append(engine::Tweens::Scale(o, m_StartScale, 0.1f).SetEase(engine::Ease::OutCirc));
+    s.Join(engine::Tweens::Delay(0.4f));
+    if (m_CanvasGroup) s.Append(engine::Tweens::Fade(*m_CanvasGroup, 0.f, 0.8f));
+    else s.AppendInterval(0.8f);
+    s.AppendInterval(0.4f);
+    s.AppendCallback([self] {
+        DamageText* me = self.Get();
+        if (!me || me->m_Removing) return;
+        if (DamageTextPool* pool = DamageTextPool::Instance()) pool->Recycle(&me->Owner());
+    });
+    s.SetTarget(&o);
+    m_PlaySequence = s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DamageTextPool
+
+DamageTextPool* DamageTextPool::Instance() {
+    if (!sInstance) sInstance = engine::FindObjectOfType<DamageTextPool>(true);
+    return sInstance.Get();
+}
+
+void DamageTextPool::StartUp() {
+    sInstance = this;
+    InitWithPoolSize();
+}
+
+void DamageTextPool::OnRemoved() {
+    if (sInstance.Get() == this) sInstance.Reset();
+}
+
+engine::SceneObject* DamageTextPool::MakeCopy() {
+    engine::SceneObject* tpl = m_DamageText.Get();
+    if (!tpl) return nullptr;
+    return engine::Instantiate(*tpl, &Owner());
+}
+
+void DamageTextPool::InitWithPoolSize() {
+    if (m_Made) return;
+    m_Made = true;
+    for (int i = 0; i < m_PoolSize; ++i) {
+        engine::SceneObject* copy = MakeCopy();
+        if (!copy) return;
+        copy->SetActive(false);
+        m_DamageTextList.emplace_back(copy);
+    }
+}
+
+engine::SceneObject* DamageTextPool::Fetch() {
+    engine::SceneObject* o = nullptr;
+    while (!o && !m_DamageTextList.empty()) {
+        o = m_DamageTextList.front().Get();
+        m_DamageTextList.pop_front();
+        if (o && o->IsDestroying()) o = nullptr;
+    }
+    if (!o) o = MakeCopy();
+    if (o) o->SetActive(true);
+    return o;
+}
+
+void DamageTextPool::Recycle(engine::SceneObject* object) {
+    if (!object || object->IsDestroying()) return;
+    object->SetParent(&Owner(), false);
+    object->SetActive(false);
+    m_DamageTextList.emplace_back(object);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DamageTextGenerator
+
+void DamageTextGenerator::StartUp() {
+    // A world canvas already faces the main camera; nothing else to wire.
+}
+
+namespace {
+
+DamageText* PlaceText(engine::SceneObject& under, float y) {
+    DamageTextPool* pool = DamageTextPool::Instance();
+    engine::SceneObject* o = pool ? pool->Fetch() : nullptr;
+    if (!o) return nullptr;
+    o->SetParent(&under, false);
+    o->GetTransform().SetLocalPosition({0.f, y, 0.f});
+    o->GetTransform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    return o->GetComponent<DamageText>();
+}
+
+}  // namespace
+
+void DamageTextGenerator::ShowDamage(int damage, DamageText::Type type, bool isCritical) {
+    m_Last.damage = damage;
+    m_Last.type = type;
+    m_Last.critical = isCritical;
+    ++m_Last.count;
+    DamageText* text = PlaceText(Owner(), 0.f);
+    if (!text) return;
+    text->SetNumber(damage);
+    text->SetType(type, isCritical);
+    text->Play(0.f);
+}
+
+void DamageTextGenerator::ShowText(const std::string& str, const engine::Color& mainColor, const engine::Color& outlineColor) {
+    DamageText* text = PlaceText(Owner(), kTextOffset);
+    if (!text) return;
+    text->SetText(str);
+    text->SetColor(mainColor, outlineColor);
+    text->m_StartScale = text->m_NormalStartScale;
+    text->m_EndScale = text->m_NormalEndScale;
+    text->Play(kTextOffset);
+}
