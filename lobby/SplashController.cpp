@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/services/Browser.h"
 #include "foundation/LoadingController.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/StaticParams.h"
@@ -16,6 +17,7 @@ void SplashController::OnCreated() {
 }
 
 void SplashController::StartUp() {
+    if (SettingViewController* settings = m_SettingViewController.Get()) settings->LoadDefaultQualitySetting();
     engine::Ref<SplashController> self(this);
     CloudDataSynchronizer* sync = CloudDataSynchronizer::Instance();
     if (!sync) {
@@ -50,6 +52,18 @@ void SplashController::LoadMain() {
 void SplashController::LoadStageWithTutorial() {
     StaticParams::SetValue("majorStage", BoxedValue(1));
     if (LoadingController* loader = m_LoadingController.Get()) loader->LoadScene("2.InGame");
+}
+
+void SplashController::ShowTermOfService() { engine::Browser::OpenURL(termOfServiceURL); }
+
+void SplashController::ShowPrivacyPolicy() { engine::Browser::OpenURL(privacyPolicyURL); }
+
+engine::Routine SplashController::LoadNextSceneWhenAcceptingPolicy() {
+    co_await engine::WaitUntil{[this] { return isAcceptingPolicy; }};
+    if (CheckTutorialCleared())
+        LoadMain();
+    else
+        LoadStageWithTutorial();
 }
 
 void SplashController::AcceptPolicy() {

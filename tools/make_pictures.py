@@ -211,10 +211,174 @@ def widgets():
     c.save("spinner")
 
 
+def glyph_star(cx, cy, r_out, r_in, n=5, rot=-math.pi / 2):
+    pts = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = rot + i * math.pi / n
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def lobby_pictures():
+    """Tab icons, the stage selection's pieces, hearts and the mission icons."""
+    # Tab icons.
+    c = Canvas(96, 96)  # shop: a bag
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 58, 32, 28, 8), hexc("f5c542"), DARK, 4, 0.3)
+    c.shape(lambda x, y: abs(sd_circle(x, y, 48, 30, 14)) - 4 if y < 32 else 100, hexc("c99700"))
+    c.save("tab_shop")
+    c = Canvas(96, 96)  # equipment: a shield
+    c.shape(lambda x, y: sd_polygon(x, y, [(18, 16), (78, 16), (76, 52), (48, 86), (20, 52)]), hexc("8fa3b8"), DARK, 4, 0.3)
+    c.save("tab_equip")
+    c = Canvas(96, 96)  # battle: crossed swords
+    for flip in (1, -1):
+        c.shape(lambda x, y, f=flip: sd_polygon(x, y, [(48 + f * (-34), 14), (48 + f * (-26), 10), (48 + f * 34, 74),
+                                                       (48 + f * 26, 80)]), hexc("d8dee9"), DARK, 3)
+        c.shape(lambda x, y, f=flip: sd_circle(x, y, 48 + f * 30, 80, 8), hexc("c9a227"), DARK, 3)
+    c.save("tab_battle")
+    c = Canvas(96, 96)  # cards: two cards fanned
+    c.shape(lambda x, y: sd_round_rect(x, y, 40, 50, 20, 30, 5), hexc("b983ff"), DARK, 3, 0.2)
+    c.shape(lambda x, y: sd_round_rect(x, y, 58, 46, 20, 30, 5), hexc("4fd1ff"), DARK, 3, 0.2)
+    c.save("tab_card")
+    c = Canvas(96, 96)  # settings: a cog
+    def cog(x, y):
+        a = math.atan2(y - 48, x - 48)
+        r = 32 + 6 * (1 if math.cos(8 * a) > 0 else -1)
+        return max(math.hypot(x - 48, y - 48) - r, -(math.hypot(x - 48, y - 48) - 12))
+    c.shape(cog, hexc("bdc3c7"), DARK, 3, 0.2)
+    c.save("tab_setting")
+
+    # Hearts of the heart row.
+    heart = [(48, 86), (10, 46), (14, 22), (32, 12), (48, 24), (64, 12), (82, 22), (86, 46)]
+    c = Canvas(96, 96)
+    c.shape(lambda x, y: sd_polygon(x, y, heart), hexc("ff4d6d"), hexc("8c1c33"), 4, 0.25)
+    c.shape(lambda x, y: sd_circle(x, y, 30, 30, 7), (1, 1, 1, 0.6))
+    c.save("heart_on")
+    c = Canvas(96, 96)
+    c.shape(lambda x, y: sd_polygon(x, y, heart), hexc("3a3f4d"), hexc("1c1f2a"), 4, 0.1)
+    c.save("heart_off")
+
+    # Stage selection: spots, clear mark, lock, arrows.
+    c = Canvas(64, 64)
+    c.shape(lambda x, y: sd_circle(x, y, 32, 32, 26), hexc("ffd84a"), hexc("a88400"), 5, 0.2)
+    c.shape(lambda x, y: sd_circle(x, y, 32, 32, 10), hexc("fff6c8"))
+    c.save("stage_spot_on")
+    c = Canvas(64, 64)
+    c.shape(lambda x, y: sd_circle(x, y, 32, 32, 22), hexc("5d6470"), hexc("2a2e38"), 5, 0.1)
+    c.save("stage_spot_off")
+    c = Canvas(64, 64)
+    c.shape(lambda x, y: sd_circle(x, y, 32, 32, 28), hexc("34c759"), WHITE, 4)
+    c.shape(lambda x, y: min(sd_polygon(x, y, [(16, 32), (22, 26), (30, 34), (28, 44)]),
+                             sd_polygon(x, y, [(26, 40), (44, 18), (50, 24), (30, 46)])), WHITE)
+    c.save("check")
+    c = Canvas(96, 96)
+    c.shape(lambda x, y: abs(sd_round_rect(x, y, 48, 34, 18, 22, 18)) - 5 if y < 44 else 100, hexc("bdc3c7"))
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 62, 30, 24, 6), hexc("f5c542"), DARK, 4, 0.3)
+    c.shape(lambda x, y: sd_circle(x, y, 48, 58, 6), DARK)
+    c.save("lock")
+    for name, pts in (("arrow_left", [(70, 12), (70, 84), (22, 48)]), ("arrow_right", [(26, 12), (26, 84), (74, 48)])):
+        c = Canvas(96, 96)
+        c.shape(lambda x, y, p=pts: sd_polygon(x, y, p), hexc("ffffff"), DARK, 4, 0.25)
+        c.save(name)
+
+    # Stage card pictures, one per major stage: a landscape of the stage's colours.
+    palettes = [("6fbf73", "2e7d32", "c8e6c9"), ("a1887f", "5d4037", "ffe0b2"), ("b3e5fc", "4f83cc", "ffffff"),
+                ("ffcc80", "e65100", "fff3e0"), ("4db6ac", "00695c", "b2dfdb"), ("9e9d24", "33691e", "dcedc8"),
+                ("90a4ae", "455a64", "eceff1"), ("7e57c2", "311b92", "d1c4e9"), ("ff7043", "8d1c0b", "ffccbc"),
+                ("81d4fa", "283593", "fff9c4")]
+    for i, (sky, ground, light) in enumerate(palettes):
+        w, h = 240, 150
+        c = Canvas(w, h)
+        c.shape(lambda x, y: sd_round_rect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 14), hexc(sky), None, 0, -0.4)
+        peaks = [(0, 110), (40 + 7 * i % 30, 50 + 3 * i), (100, 96), (150, 40 + 5 * (i % 4)), (200, 92), (240, 70), (240, 150), (0, 150)]
+        c.shape(lambda x, y, p=peaks: max(sd_polygon(x, y, p), sd_round_rect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 14)),
+                hexc(ground), None, 0, 0.3)
+        c.shape(lambda x, y: sd_circle(x, y, 190 - 12 * i, 34, 14), hexc(light, 0.9))
+        for k in range(i + 1):  # a row of marks telling the stages apart at a glance
+            c.shape(lambda x, y, k=k: sd_polygon(x, y, glyph_star(20 + k * 22, 132, 9, 4)), hexc("ffd84a"), DARK, 2)
+        c.save("stage_%d" % (i + 1))
+    w, h = 240, 150
+    c = Canvas(w, h)  # the card past the last stage
+    c.shape(lambda x, y: sd_round_rect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 14), hexc("2b3040"), hexc("8b93a8"), 4)
+    for k in range(3):
+        c.shape(lambda x, y, k=k: sd_circle(x, y, 80 + k * 40, 75, 10), hexc("8b93a8"))
+    c.save("stage_coming")
+
+    # Map backgrounds, top and bottom halves, for normal and legend mode.
+    for mode, (base, path, mark) in (("normal", ("3e6b48", "c2a46a", "2e5236")), ("legend", ("4a2d5e", "c26a6a", "2e1a3d"))):
+        for half in ("top", "bottom"):
+            w, h = 216, 200
+            c = Canvas(w, h)
+            c.shape(lambda x, y: -1, hexc(base), None, 0, -0.2 if half == "top" else 0.2)
+            off = 0 if half == "top" else 1.7
+            c.shape(lambda x, y: abs(x - (108 + 60 * math.sin(y / 40 + off))) - 10, hexc(path, 0.8))
+            for k in range(6):
+                cx, cy = (29 * k * 7) % w, (37 * k * 5 + 23) % h
+                c.shape(lambda x, y, cx=cx, cy=cy: sd_circle(x, y, cx, cy, 12), hexc(mark))
+            c.save("map_%s_%s" % (mode, half))
+
+    # Mission icons by mission kind.
+    def disc(color):
+        c = Canvas(96, 96)
+        c.shape(lambda x, y: sd_circle(x, y, 48, 48, 44), hexc(color), DARK, 4, 0.3)
+        return c
+    c = disc("c0392b")  # start battle: a flag
+    c.shape(lambda x, y: sd_round_rect(x, y, 34, 50, 3, 30, 1), WHITE)
+    c.shape(lambda x, y: sd_polygon(x, y, [(37, 22), (70, 32), (37, 44)]), WHITE)
+    c.save("mission_start_battle")
+    c = disc("7f1d1d")  # kill enemy: a skull-like face
+    c.shape(lambda x, y: sd_circle(x, y, 48, 44, 22), WHITE)
+    c.shape(lambda x, y: min(sd_circle(x, y, 40, 44, 6), sd_circle(x, y, 56, 44, 6)), hexc("7f1d1d"))
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 68, 12, 6, 2), WHITE)
+    c.save("mission_kill_enemy")
+    c = disc("2f80ed")  # level up equipment: an arrow up
+    c.shape(lambda x, y: sd_polygon(x, y, [(48, 18), (74, 46), (58, 46), (58, 76), (38, 76), (38, 46), (22, 46)]), WHITE)
+    c.save("mission_level_up_equip")
+    c = disc("8e44ad")  # fuse: two circles joined
+    c.shape(lambda x, y: min(sd_circle(x, y, 36, 48, 14), sd_circle(x, y, 60, 48, 14)), WHITE)
+    c.save("mission_fuse_equip")
+    c = disc("27ae60")  # stage clear: a star
+    c.shape(lambda x, y: sd_polygon(x, y, glyph_star(48, 50, 30, 13)), hexc("ffd84a"), DARK, 3)
+    c.save("mission_stage_clear")
+    c = disc("d35400")  # open box: a chest
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 56, 26, 18, 4), hexc("8e5a2b"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 34, 26, 8, 4), hexc("a0522d"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 48, 5, 7, 2), hexc("f5c542"))
+    c.save("mission_open_box")
+    c = disc("16a085")  # store purchase: a coin with a plus
+    c.shape(lambda x, y: min(sd_round_rect(x, y, 48, 48, 20, 5, 2), sd_round_rect(x, y, 48, 48, 5, 20, 2)), WHITE)
+    c.save("mission_iap")
+    c = disc("2c3e50")  # spawn minion: a small figure
+    c.shape(lambda x, y: sd_circle(x, y, 48, 32, 11), WHITE)
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 62, 16, 18, 8), WHITE)
+    c.save("mission_spawn_minion")
+    c = disc("e84393")  # use heart
+    c.shape(lambda x, y: sd_polygon(x, y, [(48 + (px - 48) * 0.55, 50 + (py - 48) * 0.55) for px, py in heart]), WHITE)
+    c.save("mission_use_heart")
+    c = disc("f39c12")  # all daily missions: a tick list
+    for k in range(3):
+        c.shape(lambda x, y, k=k: sd_round_rect(x, y, 54, 28 + k * 20, 18, 4, 2), WHITE)
+        c.shape(lambda x, y, k=k: sd_circle(x, y, 28, 28 + k * 20, 5), WHITE)
+    c.save("mission_mission")
+    c = disc("2980b9")  # reach level: "up" chevrons
+    for k in range(2):
+        c.shape(lambda x, y, k=k: sd_polygon(x, y, [(48, 22 + k * 22), (72, 44 + k * 22), (62, 50 + k * 22), (48, 36 + k * 22),
+                                                    (34, 50 + k * 22), (24, 44 + k * 22)]), WHITE)
+    c.save("mission_reach_level")
+    c = disc("7f8c8d")  # anything else: a dot
+    c.shape(lambda x, y: sd_circle(x, y, 48, 48, 12), WHITE)
+    c.save("mission_default")
+    c = Canvas(96, 96)  # experience: a green crystal with "XP" bars
+    c.shape(lambda x, y: sd_polygon(x, y, [(48, 8), (80, 40), (48, 88), (16, 40)]), hexc("7ed957"), hexc("2d6e1a"), 4, 0.25)
+    c.shape(lambda x, y: sd_polygon(x, y, [(48, 18), (62, 40), (48, 46), (34, 40)]), (1, 1, 1, 0.55))
+    c.save("icon_exp")
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     frames()
     icons()
     currencies()
     widgets()
+    lobby_pictures()
     print("pictures written to", os.path.normpath(OUT))
