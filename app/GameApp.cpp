@@ -5,39 +5,37 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/StandardSystems.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Settings.h"
-#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/ServiceSystems.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "lobby/GameScenes.h"
 
 namespace app {
 
 int RunGame(const CommandLine& options) {
     using namespace engine;
-    if (!options.dataDir.empty()) Files::OverrideDirs(options.dataDir, options.dataDir + "/config");
+    // The data folder and the seed reach the game through the engine's options.
+    EngineOptions engineOptions;
+    engineOptions.headless = options.headless;
+    engineOptions.dataDir = options.dataDir;
+    engineOptions.seed = options.seed;
+    Engine engine(engineOptions);
     Files::EnsureDir(Files::DataDir());
     Files::EnsureDir(Files::ConfigDir());
     Log::SetFile(Files::DataPath("stagewalker.log"));
     Settings::Reload();
-    if (options.seed) Random::InitState(*options.seed);
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "stagewalker: SDL could not start: %s\n", SDL_GetError());
+        Log::SetFile("");
         return 1;
     }
-
-    EngineOptions engineOptions;
-    engineOptions.headless = options.headless;
-    Engine engine(engineOptions);
 
     // Headless runs draw nothing, unless a screenshot is asked for: then an offscreen surface.
     std::unique_ptr<Graphics> graphics;
@@ -60,12 +58,10 @@ int RunGame(const CommandLine& options) {
     }
     SdlPlatform platform(graphics.get());
     engine.SetPlatform(&platform);
-    // Sound through SDL2_mixer in a window; headless runs (and machines without a device) are silent.
-    auto& audio = engine.AddSystem<AudioSystem>(options.headless ? nullptr : AudioSystem::OpenDeviceOrNull());
-    // Tweens and the interface canvas; the canvas is drawn only when there is something to draw on.
-    TweenSystem::Ensure(engine);
-    UiSystem::Ensure(engine);
-    if (graphics) CanvasRenderer::Ensure(engine);
+    // Every system before the first frame: sound through SDL2_mixer in a window (silent headless
+    // and on machines without a device), tweens, the interface, and drawing when there is a surface.
+    AddStandardSystems(engine);
+    AudioSystem& audio = *engine.GetSystem<AudioSystem>();
     // The desktop stand-ins of the outside services: the advert overlay and due notifications.
     AddServiceSystems(engine);
 

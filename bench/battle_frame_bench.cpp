@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "engine/StandardSystems.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -161,11 +162,7 @@ struct BattleScene {
 
 // The whole scene, in the active scene of `engine`.
 void BuildBattle(Engine& engine, BattleScene& battle) {
-    PhysicsSystem::Of(engine);
-    NavigationSystem::Of(engine);
-    AnimationSystem::Ensure(engine);
-    FxSystem::Ensure(engine);
-    TweenSystem::Ensure(engine);
+    AddStandardSystems(engine);
     Scene& scene = engine.ActiveScene();
     Random::InitState(11);
 
@@ -269,7 +266,7 @@ void UseTempDataDir() {
 
 // The engine as the game sets it up, with the start-up scene loaded and its first frame run.
 void StartEngine(Engine& engine) {
-    engine.AddSystem<AudioSystem>(nullptr);
+    AddStandardSystems(engine);
     AddServiceSystems(engine);
     RegisterGameScenes(engine);
     engine.Scenes().LoadScene("0.Splash");

@@ -36,6 +36,8 @@ VoPopupView& BuildTermsPopup(engine::SceneObject& canvas, SplashController& cont
 
 }  // namespace
 
+// The structure only: colours, places, sizes and the bar's timings are in
+// assets/scenes/0.Splash.json, applied once this builder has run.
 void BuildSplashScene(engine::Scene& scene) {
     // The synchronizer's start registers it as the instance; it must run before the controller's.
     scene.CreateObject("CloudDataSynchronizer").AddComponent<CloudDataSynchronizer>();
@@ -44,9 +46,9 @@ void BuildSplashScene(engine::Scene& scene) {
     auto* settings = scene.CreateObject("SettingViewController").AddComponent<SettingViewController>();
 
     engine::SceneObject& canvas = UiBuild::Canvas(scene, "Canvas");
-    UiBuild::AddImage(UiBuild::Fill(canvas, "Background"), Color::FromRGBA8(22, 30, 46));
-    UiBuild::AddLabel(UiBuild::Centered(canvas, "Title", {0.5f, 0.62f}, {0, 0}, {1000, 200}), "Stagewalker", 120,
-                      Color::FromRGBA8(244, 214, 120));
+    UiBuild::AddImage(UiBuild::Fill(canvas, "Background"), Color::Black());
+    UiBuild::AddLabel(UiBuild::Centered(canvas, "Title", {0.5f, 0.5f}, {0, 0}, {1000, 200}), "Stagewalker", 60,
+                      Color::White());
 
     LoadingController& loader = BuildLoadingScreen(scene);
     auto* controller = scene.CreateObject("SplashController").AddComponent<SplashController>();

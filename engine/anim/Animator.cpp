@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/HookFaults.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 
@@ -455,20 +456,22 @@ void Animator::CallEnter(int l) {
     int s = m_Layers[l].state;
     // Index loops: a callback may add behaviours.
     auto& list = m_Layers[l].behaviours[s];
-    for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateEnter(*this, info, l);
+    for (size_t i = 0; i < list.size(); ++i)
+        HookFaults::Run(this, "OnStateEnter", [&] { list[i]->OnStateEnter(*this, info, l); });
     for (size_t i = 0; i < m_ExtraBehaviours.size(); ++i)
         if (m_ExtraBehaviours[i].layer == l && m_ExtraBehaviours[i].state == info.name)
-            m_ExtraBehaviours[i].behaviour->OnStateEnter(*this, info, l);
+            HookFaults::Run(this, "OnStateEnter", [&] { m_ExtraBehaviours[i].behaviour->OnStateEnter(*this, info, l); });
 }
 
 void Animator::CallExit(int l) {
     AnimatorStateInfo info = MakeInfo(l);
     int s = m_Layers[l].state;
     auto& list = m_Layers[l].behaviours[s];
-    for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateExit(*this, info, l);
+    for (size_t i = 0; i < list.size(); ++i)
+        HookFaults::Run(this, "OnStateExit", [&] { list[i]->OnStateExit(*this, info, l); });
     for (size_t i = 0; i < m_ExtraBehaviours.size(); ++i)
         if (m_ExtraBehaviours[i].layer == l && m_ExtraBehaviours[i].state == info.name)
-            m_ExtraBehaviours[i].behaviour->OnStateExit(*this, info, l);
+            HookFaults::Run(this, "OnStateExit", [&] { m_ExtraBehaviours[i].behaviour->OnStateExit(*this, info, l); });
 }
 
 void Animator::FireEvent(const AnimationEvent& event) {
@@ -488,7 +491,12 @@ void Animator::FireEvent(const AnimationEvent& event) {
     for (size_t i = 0; i < count; ++i) targets[i] = Ref<Component>(components[i].get());
     bool handled = false;
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = targets[i].Get()) handled |= c->OnAnimationEvent(event.name, event.argument);
+        if (Component* c = targets[i].Get()) {
+            // A handler that throws still counts as the receiver (the name reached it).
+            bool took = true;
+            HookFaults::Run(c, "OnAnimationEvent", [&] { took = c->OnAnimationEvent(event.name, event.argument); });
+            handled |= took;
+        }
     if (!handled && m_Warned.insert("event " + event.name).second)
         Log::Warning("Animator - no component of {0} receives the animation event {1}", Owner().Name(), event.name);
 }

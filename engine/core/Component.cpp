@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <stdexcept>
+
+#include "engine/assets/FieldJson.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
@@ -10,8 +13,15 @@ Component::~Component() {
     if (m_Owner && m_Owner->GetScene() && !m_Owner->GetScene()->Unloaded()) m_Owner->GetScene()->Unregister(this);
 }
 
-Transform& Component::GetTransform() const { return m_Owner->GetTransform(); }
-const std::string& Component::Name() const { return m_Owner->Name(); }
+Transform& Component::GetTransform() const { return Owner().GetTransform(); }
+const std::string& Component::Name() const {
+    static const std::string none;
+    return m_Owner ? m_Owner->Name() : none;
+}
+
+void Component::ThrowDetached() const {
+    throw std::logic_error(std::string("a ") + ShortTypeName(*this) + " on no object has no owner");
+}
 
 bool Component::IsActiveAndEnabled() const { return m_Activated; }
 

@@ -25,7 +25,15 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    SceneObject& Owner() const { return *m_Owner; }
+    // The object this component is on. A component on no object (a fresh copy, or one whose
+    // object let it go) has none: `Owner()` then throws instead of reaching through null,
+    // and `OwnerOrNull()` reads as none.
+    SceneObject& Owner() const {
+        if (!m_Owner) ThrowDetached();
+        return *m_Owner;
+    }
+    SceneObject* OwnerOrNull() const { return m_Owner; }
+    bool HasOwner() const { return m_Owner != nullptr; }
     Transform& GetTransform() const;
     const std::string& Name() const;
 
@@ -76,6 +84,7 @@ public:
     virtual const char* TypeName() const = 0;
 
 private:
+    [[noreturn]] void ThrowDetached() const;
     friend class SceneObject;
     friend class Scene;
     friend class Engine;

@@ -5,7 +5,10 @@
 #include <cassert>
 #include <unordered_map>
 
+#include "engine/core/HookFaults.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -61,8 +64,11 @@ void RemapTree(SceneObject& obj, RemapVisitor& v) {
 Engine::Engine(EngineOptions options) : m_Options(options) {
     if (g_Engine) Log::Warning("Engine - a second engine replaces the first");
     g_Engine = this;
+    HookFaults::Forget();
     Time::Reset();
     Time::s_FixedDeltaTime = options.fixedDeltaTime;
+    if (!m_Options.dataDir.empty()) Files::OverrideDirs(m_Options.dataDir, m_Options.dataDir + "/config");
+    if (m_Options.seed) Random::InitState(*m_Options.seed);
 }
 
 Engine::~Engine() {
@@ -90,6 +96,13 @@ Scene& Engine::ActiveScene() {
 size_t Engine::NextSystemTypeSlot() {
     static std::atomic<size_t> next{0};
     return next++;
+}
+
+std::vector<std::string> Engine::SystemNames() const {
+    std::vector<std::string> names;
+    for (auto& s : m_Systems) names.emplace_back(s->SystemName());
+    for (auto& s : m_PendingSystems) names.emplace_back(s->SystemName());
+    return names;
 }
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
@@ -140,7 +153,7 @@ void Engine::Step(float unscaledDt) {
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && c->m_Started && c->m_Activated) c->Tick();
+            if (c && c->m_Started && c->m_Activated) HookFaults::Run(c, "Tick", [c] { c->Tick(); });
         }
     }
     m_Routines.ResumeFrame();
@@ -156,7 +169,7 @@ void Engine::Step(float unscaledDt) {
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && c->m_Started && c->m_Activated) c->LateTick();
+            if (c && c->m_Started && c->m_Activated) HookFaults::Run(c, "LateTick", [c] { c->LateTick(); });
         }
     }
 
@@ -191,7 +204,7 @@ void Engine::FixedSteps() {
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && c->m_Started && c->m_Activated) c->PhysicsTick();
+            if (c && c->m_Started && c->m_Activated) HookFaults::Run(c, "PhysicsTick", [c] { c->PhysicsTick(); });
         }
         for (auto& s : m_Systems) s->FixedStep(fdt);
         Time::s_InFixedStep = false;
@@ -277,7 +290,7 @@ void Engine::ApplicationPause(bool paused) {
     if (!scene) return;
     auto list = scene->AllComponents();  // copy: a pause handler may create objects
     for (Component* c : list)
-        if (c && c->m_Activated) c->OnAppPause(paused);
+        if (c && c->m_Activated) HookFaults::Run(c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 //   7 render (not headless)   8 end-of-frame routines, scene loads, deferred destroys
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -30,6 +32,11 @@ struct EngineOptions {
     bool headless = true;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.f / 3.f;  // a long stall runs at most this much game time
+    // The save, settings and log go here (settings under "<dataDir>/config"); empty keeps the
+    // user's data folders. Applied when the engine starts.
+    std::string dataDir;
+    // Seeds the shared random generator when the engine starts (repeatable runs); none keeps it.
+    std::optional<uint64_t> seed;
 };
 
 class Engine {
@@ -83,6 +90,8 @@ public:
         }
         return found;
     }
+    // The systems in the loop, in the order they run (added ones waiting for the next frame last).
+    std::vector<std::string> SystemNames() const;
     void SetGraphics(Graphics* graphics) { m_Graphics = graphics; }
     Graphics* GetGraphics() const { return m_Graphics; }
     void SetPlatform(PlatformEvents* platform) { m_Platform = platform; }

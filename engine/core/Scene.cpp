@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/HookFaults.h"
+
 namespace engine {
 
 Scene::~Scene() {
@@ -85,7 +87,7 @@ void Scene::RunPendingStarts() {
         c->m_StartQueued = false;
         if (c->m_Started || !c->m_Activated || c->Owner().IsDestroying()) continue;
         c->m_Started = true;
-        c->StartUp();
+        HookFaults::Run(c, "StartUp", [c] { c->StartUp(); });
     }
     m_StartQueue.clear();
 }

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/assets/SceneValues.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 
@@ -54,6 +55,8 @@ void SceneManager::Update(Engine& engine) {
     if (p.stage == 1) {
         auto builder = m_Builders[p.op->sceneName];
         if (builder) builder(*p.scene);
+        // The builder made the structure; the scene's data file tunes it.
+        ApplySceneFile(*p.scene, p.op->sceneName);
         p.op->progress = 0.9f;
         p.stage = 2;
         if (!p.direct) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookFaults.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/PhysicsParticleWorld.h"
@@ -173,7 +174,8 @@ void ParticleSystem::Simulate(float dt) {
         for (auto& c : Owner().Components()) receivers.emplace_back(c.get());
         for (auto& other : touched)
             for (auto& rc : receivers)
-                if (Component* c = rc.Get(); c && other) c->OnParticleHit(*other);
+                if (Component* c = rc.Get(); c && other)
+                    HookFaults::Run(c, "OnParticleHit", [&] { c->OnParticleHit(*other); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookFaults.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -401,9 +402,9 @@ void SendTo(SceneObject& target, Collider& self, Collider& other, const PhysicsS
         if (!o || !s) return;
         if (e.overlap) {
             if (e.begin)
-                c->OnOverlapBegin(*o);
+                HookFaults::Run(c, "OnOverlapBegin", [&] { c->OnOverlapBegin(*o); });
             else
-                c->OnOverlapEnd(*o);
+                HookFaults::Run(c, "OnOverlapEnd", [&] { c->OnOverlapEnd(*o); });
         } else {
             Collision col;
             col.collider = o;
@@ -413,9 +414,9 @@ void SendTo(SceneObject& target, Collider& self, Collider& other, const PhysicsS
             col.normal = flip ? -e.normal : e.normal;
             col.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
             if (e.begin)
-                c->OnContactBegin(col);
+                HookFaults::Run(c, "OnContactBegin", [&] { c->OnContactBegin(col); });
             else
-                c->OnContactEnd(col);
+                HookFaults::Run(c, "OnContactEnd", [&] { c->OnContactEnd(col); });
         }
     }
 }

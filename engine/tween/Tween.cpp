@@ -4,11 +4,18 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookFaults.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
+namespace {
+// A callback is game code: a fault in it is logged and the tween goes on.
+void FireCallback(const std::function<void()>& callback, const char* what) {
+    HookFaults::Run(nullptr, what, [&] { callback(); });
+}
+}  // namespace
 namespace tween_detail {
 namespace {
 // Float frame times summed over many frames land a hair short of a duration.
@@ -72,11 +79,11 @@ bool Core::GoTo(double time) {
     else
         Render(t, loop, backwards);
     if (killed) return false;
-    if (onUpdate) onUpdate();
+    if (onUpdate) FireCallback(onUpdate, "tween OnUpdate");
     if (killed) return false;
     if (done) {
         completed = true;
-        if (onComplete) onComplete();
+        if (onComplete) FireCallback(onComplete, "tween OnComplete");
     }
     return !killed;
 }
@@ -110,7 +117,7 @@ void SequenceCore::Render(double t, int, bool) {
         if (!it.tween) {
             if (!it.fired && t >= it.at - kEpsilon) {
                 it.fired = true;
-                if (it.callback) it.callback();
+                if (it.callback) FireCallback(it.callback, "sequence callback");
                 if (killed) return;
             }
             continue;
@@ -122,7 +129,7 @@ void SequenceCore::Render(double t, int, bool) {
         if (local < 0) local = 0;
         if (!c.started) {
             c.started = true;
-            if (c.onStart) c.onStart();
+            if (c.onStart) FireCallback(c.onStart, "tween OnStart");
             if (killed) return;
             if (c.killed) continue;
             c.Startup();
@@ -180,7 +187,7 @@ void Manager::Step(Core& c, double dt) {
     }
     if (!c.started) {
         c.started = true;
-        if (c.onStart) c.onStart();
+        if (c.onStart) FireCallback(c.onStart, "tween OnStart");
         if (c.killed) return;
         c.Startup();
     }
@@ -225,7 +232,7 @@ void Manager::KillCore(Core& c, bool complete) {
         ++m_Depth;
         if (!c.started) {
             c.started = true;
-            if (c.onStart) c.onStart();
+            if (c.onStart) FireCallback(c.onStart, "tween OnStart");
             if (!c.killed) c.Startup();
         }
         if (!c.killed) c.GoTo(c.FullDuration());

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookFaults.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 
@@ -55,7 +56,7 @@ void UiSystem::Press(glm::vec2 p) {
     m_DragTarget.Reset(FindHandlerUp<IDragHandler>(obj));
     m_ClickEligible = true;
     m_Data.pointerPress.Reset(down ? &down->Owner() : obj);
-    if (down) dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(m_Data);
+    if (down) HookFaults::Run(down, "OnPointerDown", [&] { dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(m_Data); });
 }
 
 void UiSystem::Move(glm::vec2 p) {
@@ -70,27 +71,32 @@ void UiSystem::Move(glm::vec2 p) {
         m_Data.delta = p - m_Data.pressPosition;
         // A drag by someone other than the press handler cancels the press.
         if (m_DownTarget.Get() != drag) {
-            if (auto* up = dynamic_cast<IPointerUpHandler*>(m_DownTarget.Get())) up->OnPointerUp(m_Data);
+            if (auto* up = dynamic_cast<IPointerUpHandler*>(m_DownTarget.Get()))
+                HookFaults::Run(m_DownTarget.Get(), "OnPointerUp", [&] { up->OnPointerUp(m_Data); });
             m_DownTarget.Reset();
         }
         m_ClickEligible = false;
-        if (auto* b = dynamic_cast<IBeginDragHandler*>(drag)) b->OnBeginDrag(m_Data);
+        if (auto* b = dynamic_cast<IBeginDragHandler*>(drag)) HookFaults::Run(drag, "OnBeginDrag", [&] { b->OnBeginDrag(m_Data); });
     }
-    if (auto* d = dynamic_cast<IDragHandler*>(m_DragTarget.Get())) d->OnDrag(m_Data);
+    if (auto* d = dynamic_cast<IDragHandler*>(m_DragTarget.Get()))
+        HookFaults::Run(m_DragTarget.Get(), "OnDrag", [&] { d->OnDrag(m_Data); });
 }
 
 void UiSystem::Release(glm::vec2 p) {
     m_Held = false;
     m_Data.delta = p - m_Last;
     m_Data.position = p;
-    if (auto* up = dynamic_cast<IPointerUpHandler*>(m_DownTarget.Get())) up->OnPointerUp(m_Data);
+    if (auto* up = dynamic_cast<IPointerUpHandler*>(m_DownTarget.Get()))
+        HookFaults::Run(m_DownTarget.Get(), "OnPointerUp", [&] { up->OnPointerUp(m_Data); });
     if (m_ClickEligible) {
         Graphic* hit = Raycast(p);
         Component* click = FindHandlerUp<IPointerClickHandler>(hit ? &hit->Owner() : nullptr);
-        if (click && click == m_ClickTarget.Get()) dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(m_Data);
+        if (click && click == m_ClickTarget.Get())
+            HookFaults::Run(click, "OnPointerClick", [&] { dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(m_Data); });
     }
     if (m_Data.dragging) {
-        if (auto* e = dynamic_cast<IEndDragHandler*>(m_DragTarget.Get())) e->OnEndDrag(m_Data);
+        if (auto* e = dynamic_cast<IEndDragHandler*>(m_DragTarget.Get()))
+            HookFaults::Run(m_DragTarget.Get(), "OnEndDrag", [&] { e->OnEndDrag(m_Data); });
     }
     m_Data.dragging = false;
     m_DownTarget.Reset();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/StandardSystems.h"
 #include "engine/platform/Settings.h"
 #include "foundation/EventManager.h"
 #include "foundation/LocalizationManager.h"
@@ -32,6 +33,7 @@ protected:
         Database::ResetLoadStateForTests();
         engine::Settings::SetString("LANGUAGE", "English");
         LocalizationManager::ResetForTests();
+        engine::AddStandardSystems(*engine);
         RegisterGameScenes(*engine);
     }
     void TearDown() override {
@@ -87,6 +89,23 @@ TEST_F(SplashSceneTest, LoadingViewShowsTheMessageAndFillsTheBar) {
     EXPECT_NE(engine->Scenes().ActiveSceneName(), "0.Splash");
     EXPECT_GE(probe.lastGauge, 0.99f) << "the bar reached the end before the scene changed";
     EXPECT_FALSE(log->Contains(engine::LogLevel::Error, "")) << "no error on a fresh start";
+}
+
+TEST_F(SplashSceneTest, TheStartUpScreenTakesItsLooksFromItsDataFile) {
+    engine->Scenes().LoadScene("0.Splash");
+    Step();
+    engine::Scene* splash = engine->Scenes().ActiveScene();
+    ASSERT_NE(splash, nullptr);
+    auto* background = splash->Find("Canvas/Background")->GetComponent<engine::Image>();
+    auto* title = splash->Find("Canvas/Title")->GetComponent<engine::Text>();
+    auto* titleRect = splash->Find("Canvas/Title")->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(background->color(), engine::Color::FromRGBA8(22, 30, 46));
+    EXPECT_EQ(title->fontSize(), 120);
+    EXPECT_EQ(title->color(), engine::Color::FromRGBA8(244, 214, 120));
+    EXPECT_EQ(titleRect->AnchorMin(), glm::vec2(0.5f, 0.62f));
+    EXPECT_EQ(titleRect->SizeDelta(), glm::vec2(1000, 200));
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Warning, "FieldJson")) << "every value found its field";
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Warning, "SceneValues"));
 }
 
 }  // namespace

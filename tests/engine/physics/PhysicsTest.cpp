@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,25 @@ TEST_F(PhysicsTest, HandlersMayDisableAndTeleportDuringDelivery) {
     EXPECT_EQ(Count("Trap.OverlapEnd:A"), 1);
     EXPECT_EQ(Count("A.OverlapEnd:Trap"), 1);
     EXPECT_EQ(Count("Trap.OverlapBegin:A"), 1);
+}
+
+TEST_F(PhysicsTest, AThrowingHandlerIsLoggedAndTheOthersStillHearTheEvent) {
+    SceneObject& trap = Make("Trap", "Trap", {0, 0, 0});
+    Circle(trap, 1.f, true);
+    SceneObject& a = Make("A", "Enemy", {0, 0, 3});
+    Circle(a, 0.5f);
+    SceneObject& b = Make("B", "Enemy", {5, 0, 3});
+    Circle(b, 0.5f);
+    trap.GetComponent<Probe>()->onOverlapBegin = [](Collider&) { throw std::runtime_error("no such card"); };
+    a.GetTransform().SetPosition({0, 0, 0.5f});
+    b.GetTransform().SetPosition({0.5f, 0, 0});
+    FixedFrame();
+    EXPECT_EQ(Count("Trap.OverlapBegin:A"), 1);
+    EXPECT_EQ(Count("Trap.OverlapBegin:B"), 1);
+    EXPECT_EQ(Count("A.OverlapBegin:Trap"), 1);
+    EXPECT_EQ(Count("B.OverlapBegin:Trap"), 1);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Probe on 'Trap' failed in OnOverlapBegin: no such card"));
+    EXPECT_EQ(log->Count(LogLevel::Error), 1u);
 }
 
 TEST_F(PhysicsTest, IgnoreMatrixHoldsForContactsTriggersAndQueries) {
