@@ -1,16 +1,36 @@
 #include "battle/actors/ActorManager.h"
 
 #include <cctype>
+#include <cmath>
 
-#include "battle/stage/StageEnemy.h"
+#include "battle/enemies/EnemyActor.h"
+#include "battle/stage/StageManager.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "foundation/EventManager.h"
+#include "foundation/StaticParams.h"
+#include "foundation/Utility.h"
+#include "playerdata/StageUnitDatabase.h"
 
 namespace {
+// Degrees to radians as the game has always computed it, in single precision.
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kMinSpawnRadius = 1.5f;
+constexpr float kMaxSpawnRadius = 4.f;
+constexpr int kMaxSpotDraws = 100;
+constexpr int kAvoidancePriorities = 100;
+constexpr float kClearDelay = 0.7f;
+constexpr float kClearChainStep = 0.5f;
+
+const char* const kListenedKeys[] = {"KILL_ENEMY_PLAYER", "KILL_ENEMY_MINION", "PLAYER_REVIVE", "MINION_COUNT_INCREASE"};
 
 // "EnemyGoblin" -> "GOBLIN", "BossGolem1" -> "GOLEM1": short enough for the shape's label.
 std::string LabelOf(const std::string& kind) {
@@ -24,78 +44,390 @@ std::string LabelOf(const std::string& kind) {
     return s;
 }
 
+void CollectBelow(const engine::SceneObject* pool, std::vector<Actor*>& out) {
+    out.clear();
+    if (!pool || !pool->ActiveInHierarchy()) return;
+    for (Actor* a : pool->GetComponentsInChildren<Actor>(false)) out.push_back(a);
+}
 }  // namespace
 
 ActorManager* ActorManager::Instance() {
-    if (!s_Instance) s_Instance = engine::FindObjectOfType<ActorManager>();
-    return s_Instance.Get();
+    ActorManager* cached = s_Instance.Get();
+    if (cached) {
+        engine::Scene* scene = cached->Owner().GetScene();
+        if (!scene || scene->Unloaded() || cached->Owner().IsDestroying()) cached = nullptr;
+    }
+    if (!cached) {
+        cached = engine::FindObjectOfType<ActorManager>();
+        s_Instance = cached;
+    }
+    return cached;
+}
+
+void ActorManager::OnCreated() {
+    ICardEffectTarget::SetCurrent(this);
+    auto received = [this](const std::string& key, const engine::AnyRef&, const BoxedValue& param) { OnEvent(key, param); };
+    for (const char* key : kListenedKeys) EventManager::Instance().Listen(key, this, received);
 }
 
 void ActorManager::OnRemoved() {
-    if (s_Instance.Get() == this) s_Instance.Reset();
+    ICardEffectTarget::ClearCurrent(this);
+    for (const char* key : kListenedKeys) EventManager::Instance().Unlisten(key, this);
 }
 
-void ActorManager::AssignEnemyToEnemyType(const std::vector<StageEnemy*>& enemies) {
-    m_EnemyTypes.fill(nullptr);
-    if (enemies.empty()) return;
-    for (size_t k = 1; k < m_EnemyTypes.size(); ++k)
-        m_EnemyTypes[k] = enemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))];
+void ActorManager::StartUp() {
+    bool legend = StaticParams::GetValue("legendMode", false).AsBool();
+    m_MaxMinionCount = legend ? kLegendMinionCap : kMinionCap;
+    BroadcastMinionCount();
 }
 
-void ActorManager::AssignEnemyToFixedEnemyType(const std::vector<StageEnemy*>& enemies) {
-    m_EnemyTypes.fill(nullptr);
-    for (size_t k = 0; k < enemies.size() && k + 1 < m_EnemyTypes.size(); ++k) m_EnemyTypes[k + 1] = enemies[k];
+void ActorManager::BroadcastMinionCount() {
+    EventManager::Instance().Broadcast("MINION_COUNT_UPDATE", std::pair<int, int>(m_CurrMinionCount, m_MaxMinionCount));
+}
+
+void ActorManager::OnEvent(const std::string& key, const BoxedValue& param) {
+    if (key == "KILL_ENEMY_PLAYER" || key == "KILL_ENEMY_MINION") {
+        OnKill();
+    } else if (key == "PLAYER_REVIVE") {
+        if (PlayerActor* hero = m_PlayerActor.Get()) hero->Revive();
+        ReviveAllMinions();
+    } else if (key == "MINION_COUNT_INCREASE") {
+        m_MaxMinionCount += param.GetKind() == BoxedValue::Kind::Int ? param.AsInt() : 0;
+        BroadcastMinionCount();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counts and group operations (they walk the pools on each call: kills, stage loads, buttons)
+
+void ActorManager::Collect(const engine::SceneObject* pool, std::vector<Actor*>& out) const { CollectBelow(pool, out); }
+
+int ActorManager::EnemiesCount() const {
+    Collect(m_EnemyPool.Get(), m_Scratch);
+    return int(m_Scratch.size());
+}
+
+int ActorManager::GetEnemyCount() const {
+    Collect(m_EnemyPool.Get(), m_Scratch);
+    int alive = 0;
+    for (Actor* a : m_Scratch)
+        if (!a->IsDead()) ++alive;
+    return alive;
+}
+
+int ActorManager::AllMinionCount() const {
+    Collect(m_AllyPool.Get(), m_Scratch);
+    int alive = 0;
+    for (Actor* a : m_Scratch)
+        if (a != m_PlayerActor.Get() && a->ActorType() == Actor::Type::MINION && !a->IsDead()) ++alive;
+    return alive;
+}
+
+float ActorManager::AllEnemiesHealth() const {
+    Collect(m_EnemyPool.Get(), m_Scratch);
+    float sum = 0;
+    for (Actor* a : m_Scratch) sum += a->GetInfo().MaxHealth;
+    if (const engine::SceneObject* pool = m_EnemyPool.Get())
+        for (StandInEnemy* s : pool->GetComponentsInChildren<StandInEnemy>(false))
+            if (!s->GetComponent<Actor>()) sum += s->m_MaxHealth;
+    return sum;
+}
+
+int ActorManager::NextAvoidancePriority() {
+    int priority = m_NextObstaclePriority;
+    m_NextObstaclePriority = (m_NextObstaclePriority + 1) % kAvoidancePriorities;
+    return priority;
+}
+
+void ActorManager::DamagableAllAllies(bool value) {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->m_Damagable = value;
+}
+
+void ActorManager::DisablePlayerActorAttack() {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->GetInfo().AttackRange = 0;
+}
+
+void ActorManager::SetPlayerActorHealth(float value) {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->SetHealth(value);
+}
+
+void ActorManager::PauseAll(bool value) {
+    m_IsPausedAll = value;
+    // The hero lives under the ally pool too and hears it twice; pausing is idempotent.
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->SetPause(value);
+    std::vector<Actor*> actors;
+    Collect(m_AllyPool.Get(), actors);
+    for (Actor* a : actors) a->SetPause(value);
+    Collect(m_EnemyPool.Get(), actors);
+    for (Actor* a : actors) a->SetPause(value);
+}
+
+void ActorManager::ClearAllEnemies() {
+    engine::SceneObject* root = m_EnemyRoot.Get();
+    if (!root) return;
+    std::vector<Actor*> actors;
+    CollectBelow(root, actors);
+    for (Actor* a : actors)
+        if (&a->Owner() != root) engine::Destroy(&a->Owner());
+    // Stand-ins carry no fighter yet.
+    for (StandInEnemy* s : root->GetComponentsInChildren<StandInEnemy>(false)) engine::Destroy(&s->Owner());
+    m_Enemies.clear();
+}
+
+void ActorManager::KillAllEnemy() {
+    std::vector<Actor*> actors;
+    Collect(m_EnemyPool.Get(), actors);
+    for (Actor* a : actors) a->Kill();
+}
+
+void ActorManager::AssignBossHealthBar(Lumbra::ProgressBar* bar, bool showOwnHealthBar) {
+    std::vector<Actor*> actors;
+    Collect(m_EnemyPool.Get(), actors);
+    for (Actor* a : actors)
+        if (auto* enemy = dynamic_cast<EnemyActor*>(a)) enemy->AssignBossHealthBar(bar, showOwnHealthBar);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enemy creation
+
+engine::SceneObject* ActorManager::InstantiateEnemy(const std::string& key) {
+    std::optional<ActorInfo> info = StageUnitDatabase::Instance().GetEnemyInfo(key);
+    if (!info) return nullptr;  // the database has said which key it lacks
+    engine::SceneObject* prefab = info->Prefab.Get();
+    if (!prefab) {
+        engine::Log::Warning("ActorManager - {0}의 Prefab이 없음", key);
+        return nullptr;
+    }
+    engine::SceneObject* copy = engine::Instantiate(*prefab, m_EnemyRoot.Get());
+    if (Actor* actor = copy->GetComponent<Actor>()) {
+        actor->m_Info = *info;
+        actor->Initialize();
+        actor->SetAvoidancePriority(NextAvoidancePriority());
+    }
+    ++m_TotalEnemyCount;
+    return Track(copy);
+}
+
+engine::SceneObject* ActorManager::InstantiateEnemy(engine::SceneObject* prefab) {
+    if (!prefab) return nullptr;
+    engine::SceneObject* copy = engine::Instantiate(*prefab, m_EnemyRoot.Get());
+    if (Actor* actor = copy->GetComponent<Actor>()) actor->SetAvoidancePriority(NextAvoidancePriority());
+    ++m_TotalEnemyCount;
+    return Track(copy);
+}
+
+engine::SceneObject* ActorManager::Track(engine::SceneObject* enemy) {
+    // Forget what was destroyed since, so the list stays as long as one map's enemies.
+    std::erase_if(m_Enemies, [](const engine::Ref<engine::SceneObject>& e) { return !e; });
+    m_Enemies.emplace_back(enemy);
+    return enemy;
+}
+
+engine::SceneObject* ActorManager::MakeStandIn(const std::string& kind) {
+    engine::SceneObject& made = m_EnemyRoot->CreateChild(kind);
+    made.SetTag("Enemy");
+    made.SetLayer(engine::Layers::NameToLayer("Enemy"));
+    auto* standIn = made.AddComponent<StandInEnemy>();
+    standIn->m_Kind = kind;
+    bool boss = kind.rfind("Boss", 0) == 0;
+    if (boss) standIn->m_MaxHealth = 1000;
+    float size = boss ? 1.6f : 0.8f;
+    made.AddComponent<engine::CapsuleCollider>()->SetRadius(size * 0.5f);
+    auto* body = made.AddComponent<engine::SpriteRenderer>();
+    body->m_Sprite = boss ? "star" : "circle";
+    body->m_Size = {size, size};
+    body->m_Color = boss ? engine::Color(0.55f, 0.1f, 0.75f, 1) : engine::Color(0.85f, 0.2f, 0.2f, 1);
+    body->m_OutlineColor = engine::Color(0.05f, 0.05f, 0.08f, 1);
+    body->m_ShowFacing = true;
+    body->m_Label = LabelOf(kind);
+    body->m_LabelSize = boss ? 0.45f : 0.26f;
+    body->SetSortingOrder(20);
+    ++m_TotalEnemyCount;
+    return Track(&made);
+}
+
+engine::SceneObject* ActorManager::InstantiateEnemy(engine::SceneObject* prefab, const glm::vec3& position, float radius) {
+    engine::SceneObject* copy = InstantiateEnemy(prefab);
+    if (copy) copy->GetTransform().SetPosition(GetRandomPosition(position, radius));
+    return copy;
+}
+
+engine::SceneObject* ActorManager::InstantiateEnemy(const std::string& key, const glm::vec3& position, float radius) {
+    engine::SceneObject* copy = InstantiateEnemy(key);
+    if (!copy) return nullptr;
+    copy->GetTransform().SetPosition(GetRandomPosition(position, radius));
+    if (Actor* actor = copy->GetComponent<Actor>()) actor->SetAvoidancePriority(NextAvoidancePriority());
+    return copy;
 }
 
 engine::SceneObject* ActorManager::Instantiate(Kelvane::MapCell::EType eType, const glm::vec3& localPosition,
                                                const glm::quat& rotation) {
-    size_t slot = static_cast<size_t>(eType);
-    StageEnemy* kind = slot < m_EnemyTypes.size() ? m_EnemyTypes[slot] : nullptr;
-    if (!kind) return nullptr;
-    const std::string& name = kind->m_Prefab.name;
-    engine::SceneObject* made = nullptr;
-    if (engine::TemplateRegistry::Instance().Has(name)) {
-        made = engine::Instantiate(*engine::TemplateRegistry::Instance().Get(name));
-    } else {
-        engine::Scene* scene = Owner().GetScene();
-        if (!scene) return nullptr;
-        made = &scene->CreateObject(name);
-        made->SetTag("Enemy");
-        made->SetLayer(engine::Layers::NameToLayer("Enemy"));
-        auto* standIn = made->AddComponent<StandInEnemy>();
-        standIn->m_Kind = name;
-        bool boss = name.rfind("Boss", 0) == 0;
-        if (boss) standIn->m_MaxHealth = 1000;
-        float size = boss ? 1.6f : 0.8f;
-        made->AddComponent<engine::CapsuleCollider>()->SetRadius(size * 0.5f);
-        auto* body = made->AddComponent<engine::SpriteRenderer>();
-        body->m_Sprite = boss ? "star" : "circle";
-        body->m_Size = {size, size};
-        body->m_Color = boss ? engine::Color(0.55f, 0.1f, 0.75f, 1) : engine::Color(0.85f, 0.2f, 0.2f, 1);
-        body->m_OutlineColor = engine::Color(0.05f, 0.05f, 0.08f, 1);
-        body->m_ShowFacing = true;
-        body->m_Label = LabelOf(name);
-        body->m_LabelSize = boss ? 0.45f : 0.26f;
-        body->SetSortingOrder(20);
+    (void)rotation;  // map enemies face where their template faces
+    if (!m_EnemyRoot) {
+        engine::Log::Error("ActorManager - m_EnemyRoot가 할당되지 않음");
+        return nullptr;
     }
-    made->GetTransform().SetPosition(localPosition);
-    made->GetTransform().SetRotation(rotation);
-    m_Enemies.emplace_back(made);
-    return made;
+    auto entry = m_EnemyType.find(eType);
+    if (entry == m_EnemyType.end() || entry->second.m_Prefab.name.empty()) return nullptr;
+    const std::string& kind = entry->second.m_Prefab.name;
+    engine::SceneObject* copy = engine::TemplateRegistry::Instance().Has(kind)
+                                    ? InstantiateEnemy(engine::TemplateRegistry::Instance().Get(kind))
+                                    : MakeStandIn(kind);
+    if (!copy) return nullptr;
+    copy->GetTransform().SetPosition(localPosition);
+    if (Actor* actor = copy->GetComponent<Actor>()) actor->SetPause(true);
+    return copy;
 }
 
-void ActorManager::ClearAllEnemies() {
-    for (auto& e : m_Enemies)
-        if (engine::SceneObject* o = e.Get()) engine::Destroy(o);
-    m_Enemies.clear();
+glm::vec3 ActorManager::GetRandomPosition(const glm::vec3& origin) {
+    return GetRandomPosition(origin, engine::Random::Range(kMinSpawnRadius, kMaxSpawnRadius));
 }
 
-float ActorManager::AllEnemiesHealth() const {
-    float total = 0;
-    for (auto& e : m_Enemies)
-        if (engine::SceneObject* o = e.Get())
-            if (auto* s = o->GetComponent<StandInEnemy>()) total += s->m_MaxHealth;
-    return total;
+glm::vec3 ActorManager::GetRandomPosition(const glm::vec3& origin, float radius) {
+    for (int draw = 0; draw < kMaxSpotDraws; ++draw) {
+        int a = engine::Random::Range(0, 360);
+        float x = origin.x + std::cos(float(a) * kDegToRad) * radius;
+        int b = engine::Random::Range(0, 360);
+        float z = origin.z + std::sin(float(b) * kDegToRad) * radius;
+        glm::vec3 spot(x, origin.y, z);
+        if (!Utility::HitObstacle(spot)) return spot;
+    }
+    engine::Log::Warning("ActorManager - 빈 자리를 찾지 못해 원점 사용 : ({0}, {1})", origin.x, origin.z);
+    return origin;
 }
 
-void ActorManager::PauseAll(bool value) { m_IsPausedAll = value; }
+// ---------------------------------------------------------------------------------------------
+// Stage set-up
+
+StageEnemy* ActorManager::PickRandomEnemy(const std::vector<StageEnemy*>& list) const {
+    if (list.empty()) return nullptr;
+    return list[size_t(engine::Random::Range(0, int(list.size())))];
+}
+
+void ActorManager::AssignEnemyToEnemyType(const std::vector<StageEnemy*>& list) {
+    if (list.empty()) return;
+    for (auto kind : {Kelvane::MapCell::EType::ENEMY1, Kelvane::MapCell::EType::ENEMY2, Kelvane::MapCell::EType::ENEMY3})
+        if (StageEnemy* pick = PickRandomEnemy(list)) m_EnemyType[kind] = *pick;
+}
+
+void ActorManager::AssignEnemyToFixedEnemyType(const std::vector<StageEnemy*>& list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]) m_EnemyType[Kelvane::MapCell::EType(int(i) + 1)] = *list[i];
+}
+
+const StageEnemy* ActorManager::EnemyTypeOf(Kelvane::MapCell::EType eType) const {
+    auto it = m_EnemyType.find(eType);
+    return it == m_EnemyType.end() ? nullptr : &it->second;
+}
+
+void ActorManager::Distribute(float stageDPS, float stageHealth) {
+    std::vector<Actor*> actors;
+    Collect(m_EnemyPool.Get(), actors);
+    for (Actor* a : actors) {
+        auto* enemy = dynamic_cast<EnemyActor*>(a);
+        if (!enemy) continue;
+        ActorInfo& info = enemy->GetInfo();
+        info.Damage = enemy->m_DamageWeight * stageDPS;
+        info.MaxHealth = enemy->m_HealthWeight * stageHealth;
+        info.Health = info.MaxHealth;
+        enemy->UpdateHealthBar();
+    }
+}
+
+void ActorManager::ResetAllyMinionsPosition(int minorStage) {
+    (void)minorStage;  // decides which fallen minions come back
+    PlayerActor* hero = m_PlayerActor.Get();
+    if (hero) hero->GetTransform().SetPosition(glm::vec3(0.f));
+    if (!m_AllyPool) return;
+    for (Actor* a : m_AllyPool->GetComponentsInChildren<Actor>(true)) {
+        if (a == hero) continue;
+        glm::vec3 spot = GetRandomPosition(glm::vec3(0.f));
+        if (a->Owner().ActiveInHierarchy()) {
+            a->GetTransform().SetPosition(spot);
+            a->Appear();
+        }
+        a->ResetPath();
+    }
+}
+
+void ActorManager::SwitchAllMinionNonBattle(bool value) { m_IsBattleMode = value; }
+
+// ---------------------------------------------------------------------------------------------
+// Upgrades, revive
+
+void ActorManager::UpgradePlayer(PlayerUpgradeOption option, float ratio) {
+    switch (option) {
+        case PlayerUpgradeOption::AttackUp: m_PlayerStat.PowerUpRatio += ratio; break;
+        case PlayerUpgradeOption::HealthUp: m_PlayerStat.HealthUpRatio += ratio; break;
+        case PlayerUpgradeOption::AttackSpeed: m_PlayerStat.AttackSpeedRatio += ratio; break;
+        case PlayerUpgradeOption::CriticalDamage: m_PlayerStat.CriticalDamageRatio += ratio; break;
+        case PlayerUpgradeOption::CriticalProb: m_PlayerStat.CriticalProbRatio += ratio; break;
+        case PlayerUpgradeOption::DodgeProb: m_PlayerStat.DodgeProb += ratio; break;
+        default:
+            engine::Log::Error("{0} 값에 해당하는 UpgradePlayer가 구현 되지 않았음", ToString(option));
+            break;
+    }
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->Upgrade(m_PlayerStat);
+}
+
+void ActorManager::RecoverPlayerByRatio(float ratio) {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->HealSelf(ratio);
+}
+void ActorManager::AddPlayerBackShotCount() {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->AddBackShotCount();
+}
+void ActorManager::AddPlayerFrontShotCount() {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->AddFrontShotCount();
+}
+void ActorManager::AddPlayerMultiShotCount() {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->AddMultiShotCount();
+}
+ActorSpecialInfo* ActorManager::PlayerSpecialInfo() {
+    PlayerActor* hero = m_PlayerActor.Get();
+    return hero ? &hero->GetSpecialInfo() : nullptr;
+}
+ManaGauge* ActorManager::PlayerManaGauge() {
+    // The hero carries the mana gauge once the battle's gauges are in the scene.
+    return nullptr;
+}
+
+// The minion fighters join the ally pool with their own issue of work; until then the hero
+// fights alone and these find nobody.
+void ActorManager::UpgradeMinion(MinionUpgradeOption option, float ratio) { (void)option, (void)ratio; }
+void ActorManager::ReviveAllMinions() {}
+void ActorManager::InstantiateMinion(MinionUnitType type) { (void)type; }
+void ActorManager::HealAllMinionsSelf(float ratio) { (void)ratio; }
+
+// ---------------------------------------------------------------------------------------------
+// Last kill of a minor stage
+
+void ActorManager::OnKill() {
+    m_TotalEnemyCount = GetEnemyCount();
+    if (m_TotalEnemyCount != 0 || IsInvoking("OnPostKillAllEnemy")) return;
+    Invoke("OnPostKillAllEnemy", kClearDelay, [this] { OnPostKillAllEnemy(); });
+}
+
+void ActorManager::OnPostKillAllEnemy() {
+    if (PlayerActor* hero = m_PlayerActor.Get()) hero->m_Damagable = false;
+    std::vector<Actor*> allies;
+    Collect(m_AllyPool.Get(), allies);
+    for (Actor* a : allies)
+        if (a != m_PlayerActor.Get())
+            if (engine::NavAgent* agent = a->m_Agent.Get(); agent && agent->IsActiveAndEnabled()) agent->SetIsStopped(true);
+    bool block = blockCardGagueIncrease;
+    engine::Sequence chain = engine::Tweens::NewSequence();
+    chain.AppendCallback([block] {
+        EventManager& bus = EventManager::Instance();
+        bus.Broadcast("COLLECT_ALL_ITEMS");
+        if (block) return;
+        bus.Broadcast("CARD_GAUGE_INCREASE");
+        StageManager* stage = StageManager::Instance();
+        bus.Broadcast("MANA_GAUGE_INCREASE", stage && stage->IsBossStage() ? 5 : 1);
+    });
+    chain.AppendInterval(kClearChainStep);
+    chain.AppendCallback([] {
+        StageManager* stage = StageManager::Instance();
+        EventManager::Instance().Broadcast(stage && stage->IsNextStageLast() ? "CLEAR_MINOR_STAGE" : "CARD_SELECTION_SHOW");
+    });
+    chain.SetTarget(this);
+}

@@ -1,17 +1,30 @@
 #pragma once
-// The battle's actor manager: creates the enemies the map asks for from the kinds assigned to
-// the three markers, and pauses, counts and clears what it made. This is the part the stage
-// flow needs; the fighting side (minions, hero health, stat records, kills) grows on it.
-#include <array>
+// The battle scene's registry and spawner of fighters: it knows the hero and the parents under
+// which allies and enemies live, creates enemies (by unit key, from templates, and for the map
+// builder), places the hero at each minor stage's start, pauses and wakes every fighter, hands
+// out the stage's enemy strength, applies the hero's card upgrades, and notices the last kill of
+// a minor stage, from which the stage-clear chain of events starts.
+#include <map>
+#include <string>
 #include <vector>
 
-#include "battle/map/IActorGenerator.h"
-#include "engine/core/Component.h"
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
-class StageEnemy;
+#include "battle/actors/PlayerActor.h"
+#include "battle/cards/CardEffectTarget.h"
+#include "battle/cards/CardOption.h"
+#include "battle/map/IActorGenerator.h"
+#include "battle/stage/StageEnemy.h"
+#include "engine/core/Component.h"
+#include "foundation/BoxedValue.h"
+
 namespace Lumbra {
 class ProgressBar;
 }
+
+// Map marker kind to the stage enemy it spawns; entries stay until overwritten.
+using EnemyTypeDictionary = std::map<Kelvane::MapCell::EType, StageEnemy>;
 
 // A labelled shape for an enemy kind whose template is not registered yet, so a map is
 // readable before every kind exists.
@@ -27,45 +40,117 @@ public:
     }
 };
 
-class ActorManager : public engine::ComponentT<ActorManager>, public Kelvane::IActorGenerator {
+class ActorManager : public engine::ComponentT<ActorManager>,
+                     public Kelvane::IActorGenerator,
+                     public ICardEffectTarget {
 public:
-    // The scene's manager, found once and cached until its scene goes.
+    // The scene's manager, found by type again once the cached one's scene is gone.
     static ActorManager* Instance();
 
-    // Marker k+1 gets a random kind of `enemies` (a fight's list of the minor stage).
-    void AssignEnemyToEnemyType(const std::vector<StageEnemy*>& enemies);
-    // Marker k+1 gets the k-th kind (a boss stage's fixed list); markers past the list get none.
-    void AssignEnemyToFixedEnemyType(const std::vector<StageEnemy*>& enemies);
-
-    // A copy of the marker's kind at the point (or its stand-in), paused when all are paused.
-    engine::SceneObject* Instantiate(Kelvane::MapCell::EType eType, const glm::vec3& localPosition,
-                                     const glm::quat& rotation) override;
-
-    void ClearAllEnemies();
-    // Sum of the maximum health of the enemies made for this stage.
-    float AllEnemiesHealth() const;
-    void PauseAll(bool value);
-    bool IsPausedAll() const { return m_IsPausedAll; }
-    const std::vector<engine::Ref<engine::SceneObject>>& Enemies() const { return m_Enemies; }
-
-    // Calls of the stage flow that belong to the fighters; nothing to do until they exist.
-    void SwitchAllMinionNonBattle(bool value) { (void)value; }
-    void DisablePlayerActorAttack() {}
-    void ResetAllyMinionsPosition(int minorStage) { (void)minorStage; }
-    void MakeAllMinionsUseTrigger(bool value) { (void)value; }
-    void DamagableAllAllies(bool value) { (void)value; }
-    void Distribute(float stageDPS, float stageHealth) { (void)stageDPS, (void)stageHealth; }
-    void AssignBossHealthBar(Lumbra::ProgressBar* bar, bool showOwnHealthBar) { (void)bar, (void)showOwnHealthBar; }
-    void SetPlayerActorHealth(float health) { (void)health; }
-    void SpawnMinionsFromPlayData(const std::vector<std::string>& playData) { (void)playData; }
-
+    void OnCreated() override;
+    void StartUp() override;
     void OnRemoved() override;
 
-    // The kind of each marker (index = EType value; 0 is never used).
-    std::array<StageEnemy*, 4> m_EnemyTypes{};
+    // ---- queries and small operations ----
+    bool IsInstantiatable() override { return m_CurrMinionCount < m_MaxMinionCount; }
+    int EnemiesCount() const;
+    int GetEnemyCount() const;
+    int AllMinionCount() const;
+    float AllEnemiesHealth() const;
+    int NextAvoidancePriority();
+    void DamagableAllAllies(bool value);
+    void DisablePlayerActorAttack();
+    void SetPlayerActorHealth(float value);
+    void PauseAll(bool value);
+    bool IsPausedAll() const { return m_IsPausedAll; }
+    // The enemies made for the current map (destroyed ones read as none).
+    const std::vector<engine::Ref<engine::SceneObject>>& Enemies() const { return m_Enemies; }
+    void ClearAllEnemies();
+    void KillAllEnemy();
+    void AssignBossHealthBar(Lumbra::ProgressBar* bar, bool showOwnHealthBar);
+
+    // ---- enemies ----
+    engine::SceneObject* InstantiateEnemy(const std::string& key);
+    engine::SceneObject* InstantiateEnemy(engine::SceneObject* prefab);
+    engine::SceneObject* InstantiateEnemy(engine::SceneObject* prefab, const glm::vec3& position, float radius);
+    engine::SceneObject* InstantiateEnemy(const std::string& key, const glm::vec3& position, float radius);
+    // The map builder's enemy: the kind's template at the point, paused until the stage starts.
+    engine::SceneObject* Instantiate(Kelvane::MapCell::EType eType, const glm::vec3& localPosition,
+                                     const glm::quat& rotation) override;
+    // A spot with no obstacle or wall around `origin`, at a radius drawn from [1.5, 4].
+    glm::vec3 GetRandomPosition(const glm::vec3& origin);
+    // Two independent whole-degree angles place x and z, so the spots fill the square of
+    // half-width `radius`. After 100 blocked draws the origin itself is taken (logged): a fully
+    // blocked square would otherwise never end the search.
+    glm::vec3 GetRandomPosition(const glm::vec3& origin, float radius);
+
+    // ---- stage set-up ----
+    // Each marker kind gets an independent uniform pick of the list (an empty list: none).
+    void AssignEnemyToEnemyType(const std::vector<StageEnemy*>& list);
+    // The i-th entry becomes the kind of marker i + 1; kinds past the list keep their entry.
+    void AssignEnemyToFixedEnemyType(const std::vector<StageEnemy*>& list);
+    StageEnemy* PickRandomEnemy(const std::vector<StageEnemy*>& list) const;
+    const StageEnemy* EnemyTypeOf(Kelvane::MapCell::EType eType) const;
+    void Distribute(float stageDPS, float stageHealth);
+    void ResetAllyMinionsPosition(int minorStage);
+    void SwitchAllMinionNonBattle(bool value);
+    void MakeAllMinionsUseTrigger(bool value) { (void)value; }
+    void SpawnMinionsFromPlayData(const std::vector<std::string>& playData) { (void)playData; }
+
+    // ---- what cards act on ----
+    void UpgradePlayer(PlayerUpgradeOption option, float ratio) override;
+    void RecoverPlayerByRatio(float ratio) override;
+    void AddPlayerBackShotCount() override;
+    void AddPlayerFrontShotCount() override;
+    void AddPlayerMultiShotCount() override;
+    ActorSpecialInfo* PlayerSpecialInfo() override;
+    ManaGauge* PlayerManaGauge() override;
+
+    // ---- minions (the minion fighters fill these in) ----
+    void UpgradeMinion(MinionUpgradeOption option, float ratio) override;
+    void ReviveAllMinions() override;
+    void InstantiateMinion(MinionUnitType type) override;
+    void HealAllMinionsSelf(float ratio) override;
+    std::vector<std::string> GetAllMinionsPlayDataString() const { return {}; }
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_PlayerActor", m_PlayerActor);
+        v("m_AllyPool", m_AllyPool);
+        v("m_EnemyPool", m_EnemyPool);
+        v("m_MinionRoot", m_MinionRoot);
+        v("m_EnemyRoot", m_EnemyRoot);
+        v("blockCardGagueIncrease", blockCardGagueIncrease);
+    }
+
+    // ---- fields (declared order of the design) ----
+    engine::Ref<PlayerActor> m_PlayerActor;
+    engine::Ref<engine::SceneObject> m_AllyPool, m_EnemyPool;
+    engine::Ref<engine::SceneObject> m_MinionRoot, m_EnemyRoot;
+    EnemyTypeDictionary m_EnemyType;
+    PlayerActor::Stat m_PlayerStat;
+    bool blockCardGagueIncrease = false;
+    int m_MaxMinionCount = 6;
+    int m_CurrMinionCount = 0;
+    bool m_IsBattleMode = false;
+    int m_NextObstaclePriority = 0;
+    int m_TotalEnemyCount = 0;
+
+    static constexpr int kMinionCap = 10;
+    static constexpr int kLegendMinionCap = 20;
 
 private:
-    static inline engine::Ref<ActorManager> s_Instance;
+    void OnEvent(const std::string& key, const BoxedValue& param);
+    void OnKill();
+    void OnPostKillAllEnemy();
+    void BroadcastMinionCount();
+    engine::SceneObject* MakeStandIn(const std::string& kind);
+    engine::SceneObject* Track(engine::SceneObject* enemy);
+    // Actors directly below a pool, in hierarchy order (active objects only).
+    void Collect(const engine::SceneObject* pool, std::vector<Actor*>& out) const;
+
+    mutable std::vector<Actor*> m_Scratch;
     std::vector<engine::Ref<engine::SceneObject>> m_Enemies;
     bool m_IsPausedAll = false;
+    static inline engine::Ref<ActorManager> s_Instance;
 };

@@ -35,9 +35,8 @@ void MainCameraController::StartUp() {
     engine::VirtualCamera* rig = m_VirtualCamera.Get();
     if (!rig) return;
     m_VirtualNoise = rig->Noise();
-    // The rig frames by distance when it has one; a rig set up with a fixed lens keeps it.
-    if (rig->m_CameraDistance > 0)
-        rig->m_CameraDistance = CameraDistanceFor(engine::Screen::width(), engine::Screen::height());
+    // The rig frames by distance, so the arena's width fits every portrait screen.
+    rig->m_CameraDistance = CameraDistanceFor(engine::Screen::width(), engine::Screen::height());
 }
 
 void MainCameraController::Shake(float amount, float duration) {

@@ -28,7 +28,6 @@ protected:
     MainCameraController* MakeRig() {
         auto& rig = Scene().CreateObject("CM vcam");
         vcam = rig.AddComponent<engine::VirtualCamera>();
-        vcam->m_CameraDistance = 10;
         noise = rig.AddComponent<engine::CameraNoise>();
         auto& o = Scene().CreateObject("MainCameraController");
         auto* c = o.AddComponent<MainCameraController>();
