@@ -9,8 +9,10 @@
 #include "battle/cards/CardGaugeToggleView.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/CardSelectionViewController.h"
-#include "battle/combat/Loot.h"
 #include "battle/hud/HeaderViewController.h"
+#include "battle/hud/HudBuild.h"
+#include "battle/stage/Loot.h"
+#include "battle/stage/LootBuild.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -133,11 +135,10 @@ void BuildInGameScene(engine::Scene& scene) {
     scene.CreateObject("ActorManager").AddComponent<ActorManager>();
 
     SceneObject& hud = UiBuild::Canvas(scene, "BattleCanvas", 10);
-    SceneObject& header = UiBuild::Rect(hud, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 140});
-    auto* headerView = header.AddComponent<HeaderViewController>();
-    headerView->m_StageText.Reset(&UiBuild::AddLabel(
-        UiBuild::Centered(header, "StageText", {0.5f, 0.5f}, {0, -10}, {400, 80}), "", 56, Color::White()));
+    HudBuild::BattleHeader(hud);
     BuildCardStandIns(scene, hud);
+    LootBuild::AddToScene(scene);
+    HudBuild::AddRunEndScreens(scene);
 
     BuildDialogs(scene);
     BuildLoadingScreen(scene);

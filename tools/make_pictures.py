@@ -206,6 +206,9 @@ def widgets():
     c.shape(lambda x, y: min(sd_polygon(x, y, [(12, 24), (16, 20), (22, 26), (21, 33)]),
                              sd_polygon(x, y, [(19, 30), (32, 14), (36, 18), (22, 34)])), WHITE)
     c.save("mark_using")
+    c = Canvas(128, 128)  # round badge (level number, countdown), tinted by the image colour
+    c.shape(lambda x, y: sd_circle(x, y, 64, 64, 58), WHITE, hexc("d0d4de"), 6, 0.25)
+    c.save("badge")
     c = Canvas(96, 96)  # spinner of the busy indicator
     c.shape(lambda x, y: max(abs(sd_circle(x, y, 48, 48, 36)) - 6, -(y - 48) if x > 48 else -100), hexc("ffffff"))
     c.save("spinner")

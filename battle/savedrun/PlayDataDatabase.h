@@ -30,6 +30,9 @@ public:
     void SetLastClearStage(int majorStage, int minorStage) { (void)majorStage, (void)minorStage; }
     void UpdateActorPlayData() {}
     void UpdateMyCardList() {}
+    // The run loot's copies: a looted equipment grade, the run gold set outright.
+    void AddLootItemUniqueness(int uniqueness) { (void)uniqueness; }
+    void SetLootCoin(int lootCoin) { (void)lootCoin; }
     // Writes only once a minor stage above 0 was cleared.
     bool Save() override { return true; }
 

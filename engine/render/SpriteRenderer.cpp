@@ -60,6 +60,17 @@ Points Shape(const std::string& sprite, float hx, float hz) {
         }
         return p;
     }
+    if (sprite == "heart") {
+        // The classic heart curve, fanned from a centre inside it.
+        Points p{{0, 0}};
+        for (int i = 0; i <= 32; ++i) {
+            float t = 2.f * float(M_PI) * float(i) / 32.f;
+            float x = 16.f * std::pow(std::sin(t), 3.f);
+            float y = 13.f * std::cos(t) - 5.f * std::cos(2 * t) - 2.f * std::cos(3 * t) - std::cos(4 * t);
+            p.push_back({x / 16.f * hx, (y + 3.f) / 15.f * hz});
+        }
+        return p;
+    }
     return Box(hx, hz);
 }
 
@@ -73,7 +84,24 @@ void SpriteRenderer::DrawWorld(WorldView& view) {
     glm::vec3 center = t.TransformPoint({m_Offset.x, 0.f, m_Offset.y});
     if (!view.Visible(center, std::max(hx * std::abs(lossy.x), hz * std::abs(lossy.z)) + 1.f)) return;
 
-    auto toPx = [&](glm::vec2 local) { return view.ToPixels(t.TransformPoint({m_Offset.x + local.x, 0.f, m_Offset.y + local.y})); };
+    // The top-down view flattens height; a raised sprite shows it by leaving its shadow behind.
+    const float height = m_ShowHeight ? std::max(0.f, t.Position().y - m_GroundHeight) : 0.f;
+    const glm::vec2 raise{0.f, -view.ToPixels(height)};
+    if (m_ShowHeight) {
+        const float shrink = 1.f / (1.f + height * 0.25f);
+        Points shadow = Circle(hx * shrink, hz * shrink);
+        Points px;
+        px.reserve(shadow.size());
+        for (auto& p : shadow) {
+            glm::vec3 w = t.TransformPoint({m_Offset.x + p.x, 0.f, m_Offset.y + p.y});
+            w.y = m_GroundHeight;
+            px.push_back(view.ToPixels(w));
+        }
+        draw::FillPolygon(r, px, Color{0.f, 0.f, 0.f, 0.35f * Shade(m_Color).a});
+    }
+    auto toPx = [&](glm::vec2 local) {
+        return view.ToPixels(t.TransformPoint({m_Offset.x + local.x, 0.f, m_Offset.y + local.y})) + raise;
+    };
     auto toPxAll = [&](const Points& pts) {
         Points out;
         out.reserve(pts.size());

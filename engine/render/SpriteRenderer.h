@@ -14,7 +14,7 @@ namespace engine {
 
 class SpriteRenderer : public ComponentT<SpriteRenderer, Renderer> {
 public:
-    // Shapes: "box", "circle", "ring", "capsule", "triangle", "diamond", "arrow", "cross", "star".
+    // Shapes: "box", "circle", "ring", "capsule", "triangle", "diamond", "arrow", "cross", "star", "heart".
     // Patterns: "solid", "stripes", "checker", "dots", "grid".
     std::string m_Sprite = "box";
     glm::vec2 m_Size{1.f, 1.f};    ///< [Units: object units] x across, y along +z
@@ -30,6 +30,10 @@ public:
     std::string m_Label;             ///< short text (capitals, digits) over the centre
     Color m_LabelColor = Color::White();
     float m_LabelSize = 0.4f;  ///< [Units: wu] letter height
+    // Height cue for things in the air (hopping pickups, falling boxes): the sprite is drawn
+    // raised on screen by its world height above `m_GroundHeight`, over a shadow on the ground.
+    bool m_ShowHeight = false;
+    float m_GroundHeight = 0.f;  ///< [Units: wu]
 
     const Color& color() const { return m_Color; }
     void SetColor(const Color& c) { m_Color = c; }
@@ -53,6 +57,8 @@ public:
         v("m_Label", m_Label);
         v("m_LabelColor", m_LabelColor);
         v("m_LabelSize", m_LabelSize);
+        v("m_ShowHeight", m_ShowHeight);
+        v("m_GroundHeight", m_GroundHeight);
     }
 };
 

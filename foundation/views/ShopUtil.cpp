@@ -56,17 +56,15 @@ void ShopUtil::SpreadIcons(int count, SceneObject* prefab, SceneObject* root, Sc
 
 Routine ShopUtil::PointCounterUp(int64_t prevValue, int64_t addValue, Ref<Text> target) {
     EventManager::Instance().Broadcast("COUNTER_UP_FINISH");
-    float c = float(prevValue);
-    float step = float(addValue) / 45.f;
-    float end = float(prevValue + addValue);
-    while (c != end) {
-        c += step;
-        double shown = std::trunc(double(c));
-        if (shown > double(end)) {
-            shown = end;
-            c = end;
-        }
+    // Doubles, and the last step lands on the total itself: a float sum stalls above 2^24 and
+    // an inexact step may end one short of (or never reach) the sum.
+    const double start = double(prevValue);
+    const double end = double(prevValue + addValue);
+    const double step = double(addValue) / 45.0;
+    for (int i = 1; i <= 45; ++i) {
+        double shown = i == 45 ? end : std::trunc(start + step * i);
+        if ((addValue >= 0 && shown > end) || (addValue < 0 && shown < end)) shown = end;
         if (Text* t = target.Get()) t->SetText(Culture::Current().FormatNumber(shown, "N0"));
-        co_await NextFrame{};
+        if (i < 45) co_await NextFrame{};
     }
 }
