@@ -9,23 +9,23 @@
 #include "battle/stage/Loot.h"
 #include "engine/platform/Culture.h"
 #include "foundation/views/UiBuild.h"
-#include "tests/battle/BattleTest.h"
+#include "tests/battle/RunTest.h"
 #include "tests/playerdata/ScriptedRandom.h"
 
 using namespace engine;
 
 namespace {
 
-class HudTest : public battle_testing::BattleTest {
+class HudTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
-        BattleTest::SetUp();
+        RunTest::SetUp();
         canvas = &UiBuild::Canvas(Scene(), "Canvas");
         Culture::SetCurrent("en-US");
     }
     void TearDown() override {
         Culture::SetCurrent("");
-        BattleTest::TearDown();
+        RunTest::TearDown();
     }
     LevelGauge& NewGauge() {
         LevelGauge& g = HudBuild::Gauge(*canvas, {0.5f, 0.5f}, {0, 0}, 600);

@@ -46,7 +46,9 @@ const char* const kTables[] = {"localization_kr", "localization_en", "localizati
 const char* const kTextKeyPrefixes[] = {
     "UI_",          "INGAME_",      "NETWORK_",     "RATE_MY_APP_",   "EQUIP_SP_",    "EQUIP_ATTACK_SPEED",
     "INVALIED_KEY", "MISSION_",     "STAGE_NAME_",  "TUTORIAL_STAGE_", "TUTORIAL_MAIN_", "TUTORIAL_HINT_",
-    "TUTORIAL_PRESS_", "CARD_HERO_", "CARD_MINION_", "CARD_SUMMON_",  "ORB_",         "ITEM_",
+    "TUTORIAL_PRESS_", "CARD_HERO_", "CARD_MINION_", "CARD_SUMMON_",  "ORB_",
+    // Item names by kind ("ITEM_" alone would catch the bus key "ITEM_ADD_EQUIP_UNIQUNESS").
+    "ITEM_WEAPON_", "ITEM_ARMOR_", "ITEM_HELMET_", "ITEM_ORB_", "ITEM_WARRIOR_", "ITEM_ARCHER_",
 };
 
 // Columns of database rows that hold text keys, by table.

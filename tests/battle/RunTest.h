@@ -27,14 +27,14 @@
 #include "tables/RowFactories.h"
 #include "tests/support/TestSupport.h"
 
-namespace battle_testing {
+namespace run_testing {
 
 struct Event {
     std::string key;
     BoxedValue value;
 };
 
-class BattleTest : public testing_support::EngineTest {
+class RunTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -101,4 +101,4 @@ private:
     engine::SceneObject* m_Listener = nullptr;
 };
 
-}  // namespace battle_testing
+}  // namespace run_testing
