@@ -154,6 +154,11 @@ void UserInfoDatabase::AddBalance(Balance which, int amount, bool DBUpdateOnly) 
 }
 
 bool UserInfoDatabase::UseBalance(Balance which, int amount) {
+    // A negative spend would be a grant through the back door: refused, nothing changes.
+    if (amount < 0) {
+        engine::Log::Warning("UserInfoDatabase - a spend of {0} is refused", amount);
+        return false;
+    }
     if (!UserInfo()) return false;
     const int64_t left = int64_t{GetBalance(which)} - amount;
     if (left < 0) return false;

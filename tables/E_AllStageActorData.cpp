@@ -5,8 +5,6 @@
 #include "tables/E_StageActorData.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_AllStageActorData::_metaDefault;
-std::vector<engine::DbEntity*> E_AllStageActorData::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_AllStageActorData::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_AllStageActorData::_ufle12jhs77_f_StageData;
 engine::ColumnCache<engine::NestedColumn> E_AllStageActorData::_ufle12jhs77_f_EnemyInfo;
@@ -15,21 +13,6 @@ void E_AllStageActorData::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_AllStageActorData::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, true);
-}
-
-engine::DbTable& E_AllStageActorData::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table AllStageActorData (nIy0KfeG90OCNoHbHjgUHA)");
-    return *table;
-}
-
-engine::DbEvents& E_AllStageActorData::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_AllStageActorData::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_AllStageActorData::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_AllStageActorData::_f_StageData() { return _ufle12jhs77_f_StageData.Get(MetaDefault(), kColumnId_StageData); }
@@ -63,60 +46,9 @@ std::vector<E_EnemyInfo*>* E_AllStageActorData::f_EnemyInfo() const {
 
 E_AllStageActorData::E_AllStageActorData() : E_AllStageActorData(MetaDefault()) {}
 E_AllStageActorData::E_AllStageActorData(const engine::EntityId& id) : E_AllStageActorData(MetaDefault(), id) {}
-E_AllStageActorData::E_AllStageActorData(engine::DbTable* table) : engine::DbEntity(table) {}
-E_AllStageActorData::E_AllStageActorData(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_AllStageActorData* E_AllStageActorData::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_AllStageActorData>(&row));
-    };
-    return dynamic_cast<E_AllStageActorData*>(Meta().Find(predicate));
-}
-
-std::vector<E_AllStageActorData*>& E_AllStageActorData::FindEntities(const Filter& filter, std::vector<E_AllStageActorData*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_AllStageActorData>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_AllStageActorData>(&a), *engine::EntityCast<E_AllStageActorData>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_AllStageActorData>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_AllStageActorData*> E_AllStageActorData::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_AllStageActorData*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_AllStageActorData::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_AllStageActorData>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_AllStageActorData>(&a), *engine::EntityCast<E_AllStageActorData>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_AllStageActorData>(&row)); }, predicate, comparison);
-}
-
-E_AllStageActorData* E_AllStageActorData::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_AllStageActorData>(Meta().RowById(entityId)); }
-E_AllStageActorData* E_AllStageActorData::GetEntity(int index) { return engine::EntityCast<E_AllStageActorData>(Meta().RowAt(index)); }
-E_AllStageActorData* E_AllStageActorData::GetEntity(const std::string& entityName) { return engine::EntityCast<E_AllStageActorData>(Meta().RowByName(entityName)); }
-E_AllStageActorData* E_AllStageActorData::NewEntity() { return engine::EntityCast<E_AllStageActorData>(Meta().NewRow()); }
+E_AllStageActorData::E_AllStageActorData(engine::DbTable* table) : RowClass(table) {}
+E_AllStageActorData::E_AllStageActorData(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}
 E_AllStageActorData* E_AllStageActorData::NewEntity(E_StageActorData* owner) {
     if (!owner) throw engine::DbError("a new AllStageActorData row needs its owner row");
     return engine::EntityCast<E_AllStageActorData>(Meta().NewNestedRow(*owner));
-}
-
-engine::DbEntity* E_AllStageActorData::Factory::NewEntity(engine::DbTable& table) { return new E_AllStageActorData(&table); }
-engine::DbEntity* E_AllStageActorData::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_AllStageActorData(&table, id);
 }

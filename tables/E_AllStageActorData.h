@@ -7,27 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_EnemyInfo;
 class E_StageActorData;
 
-class E_AllStageActorData : public engine::DbEntity {
+class E_AllStageActorData : public engine::RowClass<E_AllStageActorData> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x43f786f729b48c9cull, 0x1c14381edb813682ull};  // nIy0KfeG90OCNoHbHjgUHA
+    static constexpr const char* kTableName = "AllStageActorData";
+    static constexpr bool kNested = true;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4f17ac4d54d7f11full, 0x481a62c877e419afull};  // H/HXVE2sF0+vGeR3yGIaSA
     static constexpr engine::EntityId kColumnId_StageData = engine::EntityId{0x49e1334852d7d746ull, 0xe6c092462d0493a4ull};  // RtfXUkgz4UmkkwQtRpLA5g
     static constexpr engine::EntityId kColumnId_EnemyInfo = engine::EntityId{0x42732e5b89716294ull, 0x4bccbdeeeae9eeb0ull};  // lGJxiVsuc0Kw7unq7r3MSw
-
-    using Filter = std::function<bool(E_AllStageActorData&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_AllStageActorData&, E_AllStageActorData&)>;
-    using Action = std::function<void(E_AllStageActorData&)>;
-
-    // The nested table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_StageData();
@@ -47,32 +39,15 @@ public:
     explicit E_AllStageActorData(engine::DbTable* table);
     E_AllStageActorData(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_AllStageActorData* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_AllStageActorData*>& FindEntities(const Filter& filter, std::vector<E_AllStageActorData*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_AllStageActorData*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_AllStageActorData* GetEntity(const engine::EntityId& entityId);
-    static E_AllStageActorData* GetEntity(int index);
-    static E_AllStageActorData* GetEntity(const std::string& entityName);
-    static E_AllStageActorData* NewEntity();
+    using RowClass::NewEntity;
     static E_AllStageActorData* NewEntity(E_StageActorData* owner);
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
 
 protected:
     ~E_AllStageActorData() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_AllStageActorData>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_StageData;
     static engine::ColumnCache<engine::NestedColumn> _ufle12jhs77_f_EnemyInfo;

@@ -4,8 +4,6 @@
 #include "tables/E_ArcherTemplate.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_ArcherInventory::_metaDefault;
-std::vector<engine::DbEntity*> E_ArcherInventory::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_ArcherInventory::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_ArcherInventory::_ufle12jhs77_f_template;
 engine::ColumnCache<engine::IntColumn> E_ArcherInventory::_ufle12jhs77_f_level;
@@ -24,21 +22,6 @@ void E_ArcherInventory::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_ArcherInventory::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_ArcherInventory::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table ArcherInventory (Kjk8IxSwT0ahjX5wUMrd5A)");
-    return *table;
-}
-
-engine::DbEvents& E_ArcherInventory::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_ArcherInventory::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_ArcherInventory::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_ArcherInventory::_f_template() { return _ufle12jhs77_f_template.Get(MetaDefault(), kColumnId_template); }
@@ -161,56 +144,5 @@ void E_ArcherInventory::f_isNew(bool value) {
 
 E_ArcherInventory::E_ArcherInventory() : E_ArcherInventory(MetaDefault()) {}
 E_ArcherInventory::E_ArcherInventory(const engine::EntityId& id) : E_ArcherInventory(MetaDefault(), id) {}
-E_ArcherInventory::E_ArcherInventory(engine::DbTable* table) : engine::DbEntity(table) {}
-E_ArcherInventory::E_ArcherInventory(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_ArcherInventory* E_ArcherInventory::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_ArcherInventory>(&row));
-    };
-    return dynamic_cast<E_ArcherInventory*>(Meta().Find(predicate));
-}
-
-std::vector<E_ArcherInventory*>& E_ArcherInventory::FindEntities(const Filter& filter, std::vector<E_ArcherInventory*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArcherInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArcherInventory>(&a), *engine::EntityCast<E_ArcherInventory>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_ArcherInventory>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_ArcherInventory*> E_ArcherInventory::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_ArcherInventory*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_ArcherInventory::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArcherInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArcherInventory>(&a), *engine::EntityCast<E_ArcherInventory>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_ArcherInventory>(&row)); }, predicate, comparison);
-}
-
-E_ArcherInventory* E_ArcherInventory::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_ArcherInventory>(Meta().RowById(entityId)); }
-E_ArcherInventory* E_ArcherInventory::GetEntity(int index) { return engine::EntityCast<E_ArcherInventory>(Meta().RowAt(index)); }
-E_ArcherInventory* E_ArcherInventory::GetEntity(const std::string& entityName) { return engine::EntityCast<E_ArcherInventory>(Meta().RowByName(entityName)); }
-E_ArcherInventory* E_ArcherInventory::NewEntity() { return engine::EntityCast<E_ArcherInventory>(Meta().NewRow()); }
-
-engine::DbEntity* E_ArcherInventory::Factory::NewEntity(engine::DbTable& table) { return new E_ArcherInventory(&table); }
-engine::DbEntity* E_ArcherInventory::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_ArcherInventory(&table, id);
-}
+E_ArcherInventory::E_ArcherInventory(engine::DbTable* table) : RowClass(table) {}
+E_ArcherInventory::E_ArcherInventory(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_ArcherTemplate;
 
-class E_ArcherInventory : public engine::DbEntity {
+class E_ArcherInventory : public engine::RowClass<E_ArcherInventory> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x464fb014233c392aull, 0xe4ddca50707e8da1ull};  // Kjk8IxSwT0ahjX5wUMrd5A
+    static constexpr const char* kTableName = "ArcherInventory";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4ae701cde273dcffull, 0x044dca7c62ad7f9cull};  // /9xz4s0B50qcf61ifMpNBA
     static constexpr engine::EntityId kColumnId_template = engine::EntityId{0x481d3d7783700b53ull, 0xc0bd142c91b5b4aaull};  // Uwtwg3c9HUiqtLWRLBS9wA
     static constexpr engine::EntityId kColumnId_level = engine::EntityId{0x4cd7c541221e267aull, 0x824f22b120b6d2a4ull};  // eiYeIkHF10yk0rYgsSJPgg
@@ -27,16 +29,6 @@ public:
     static constexpr engine::EntityId kColumnId_isUsing = engine::EntityId{0x479e8f68fc327a95ull, 0xb22b50b6f54e24a5ull};  // lXoy/GiPnkelJE71tlArsg
     static constexpr engine::EntityId kColumnId_isHaving = engine::EntityId{0x43ec9b10eb6b98b9ull, 0x232519c5e2ec1c88ull};  // uZhr6xCb7EOIHOzixRklIw
     static constexpr engine::EntityId kColumnId_isNew = engine::EntityId{0x41772e2ba4b42d3aull, 0x7f933c0c70008ab0ull};  // Oi20pCsud0GwigBwDDyTfw
-
-    using Filter = std::function<bool(E_ArcherInventory&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_ArcherInventory&, E_ArcherInventory&)>;
-    using Action = std::function<void(E_ArcherInventory&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_template();
@@ -86,31 +78,12 @@ public:
     explicit E_ArcherInventory(engine::DbTable* table);
     E_ArcherInventory(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_ArcherInventory* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_ArcherInventory*>& FindEntities(const Filter& filter, std::vector<E_ArcherInventory*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_ArcherInventory*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_ArcherInventory* GetEntity(const engine::EntityId& entityId);
-    static E_ArcherInventory* GetEntity(int index);
-    static E_ArcherInventory* GetEntity(const std::string& entityName);
-    static E_ArcherInventory* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_ArcherInventory() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_ArcherInventory>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_template;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_level;

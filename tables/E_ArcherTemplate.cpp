@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_ArcherTemplate::_metaDefault;
-std::vector<engine::DbEntity*> E_ArcherTemplate::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_ArcherTemplate::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TemplateColumn> E_ArcherTemplate::_ufle12jhs77_f_prefab;
 engine::ColumnCache<engine::PictureColumn> E_ArcherTemplate::_ufle12jhs77_f_icon;
@@ -18,21 +16,6 @@ void E_ArcherTemplate::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_ArcherTemplate::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_ArcherTemplate::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table ArcherTemplate (+aCdc+o0NkmCOBc19oGyKQ)");
-    return *table;
-}
-
-engine::DbEvents& E_ArcherTemplate::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_ArcherTemplate::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_ArcherTemplate::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TemplateColumn& E_ArcherTemplate::_f_prefab() { return _ufle12jhs77_f_prefab.Get(MetaDefault(), kColumnId_prefab); }
@@ -102,56 +85,5 @@ void E_ArcherTemplate::f_uniqueness(int32_t value) {
 
 E_ArcherTemplate::E_ArcherTemplate() : E_ArcherTemplate(MetaDefault()) {}
 E_ArcherTemplate::E_ArcherTemplate(const engine::EntityId& id) : E_ArcherTemplate(MetaDefault(), id) {}
-E_ArcherTemplate::E_ArcherTemplate(engine::DbTable* table) : engine::DbEntity(table) {}
-E_ArcherTemplate::E_ArcherTemplate(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_ArcherTemplate* E_ArcherTemplate::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_ArcherTemplate>(&row));
-    };
-    return dynamic_cast<E_ArcherTemplate*>(Meta().Find(predicate));
-}
-
-std::vector<E_ArcherTemplate*>& E_ArcherTemplate::FindEntities(const Filter& filter, std::vector<E_ArcherTemplate*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArcherTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArcherTemplate>(&a), *engine::EntityCast<E_ArcherTemplate>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_ArcherTemplate>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_ArcherTemplate*> E_ArcherTemplate::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_ArcherTemplate*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_ArcherTemplate::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArcherTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArcherTemplate>(&a), *engine::EntityCast<E_ArcherTemplate>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_ArcherTemplate>(&row)); }, predicate, comparison);
-}
-
-E_ArcherTemplate* E_ArcherTemplate::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_ArcherTemplate>(Meta().RowById(entityId)); }
-E_ArcherTemplate* E_ArcherTemplate::GetEntity(int index) { return engine::EntityCast<E_ArcherTemplate>(Meta().RowAt(index)); }
-E_ArcherTemplate* E_ArcherTemplate::GetEntity(const std::string& entityName) { return engine::EntityCast<E_ArcherTemplate>(Meta().RowByName(entityName)); }
-E_ArcherTemplate* E_ArcherTemplate::NewEntity() { return engine::EntityCast<E_ArcherTemplate>(Meta().NewRow()); }
-
-engine::DbEntity* E_ArcherTemplate::Factory::NewEntity(engine::DbTable& table) { return new E_ArcherTemplate(&table); }
-engine::DbEntity* E_ArcherTemplate::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_ArcherTemplate(&table, id);
-}
+E_ArcherTemplate::E_ArcherTemplate(engine::DbTable* table) : RowClass(table) {}
+E_ArcherTemplate::E_ArcherTemplate(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_ArcherTemplate : public engine::DbEntity {
+class E_ArcherTemplate : public engine::RowClass<E_ArcherTemplate> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x493634ea739da0f9ull, 0x29b281f635173882ull};  // +aCdc+o0NkmCOBc19oGyKQ
+    static constexpr const char* kTableName = "ArcherTemplate";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x42a16798b1640d07ull, 0x39fee3bd1ed5ada3ull};  // Bw1ksZhnoUKjrdUeveP+OQ
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x43c4375aa31e5622ull, 0x7a302ee24ab0f298ull};  // IlYeo1o3xEOY8rBK4i4weg
     static constexpr engine::EntityId kColumnId_icon = engine::EntityId{0x4f02026aa0bb625bull, 0xc27cf20217bf3aa4ull};  // W2K7oGoCAk+kOr8XAvJ8wg
@@ -20,16 +22,6 @@ public:
     static constexpr engine::EntityId kColumnId_attackRange = engine::EntityId{0x40e8e9a3fb0b5cfaull, 0x84afc6848744e894ull};  // +lwL+6Pp6ECU6ESHhMavhA
     static constexpr engine::EntityId kColumnId_attackSpeed = engine::EntityId{0x4e17fa0c0c5de077ull, 0x2a84e2c6f6d770a1ull};  // d+BdDAz6F06hcNf2xuKEKg
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x484f6659f82a8d29ull, 0xaccd0de9d1a5cbb2ull};  // KY0q+FlmT0iyy6XR6Q3NrA
-
-    using Filter = std::function<bool(E_ArcherTemplate&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_ArcherTemplate&, E_ArcherTemplate&)>;
-    using Action = std::function<void(E_ArcherTemplate&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TemplateColumn& _f_prefab();
@@ -62,31 +54,12 @@ public:
     explicit E_ArcherTemplate(engine::DbTable* table);
     E_ArcherTemplate(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_ArcherTemplate* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_ArcherTemplate*>& FindEntities(const Filter& filter, std::vector<E_ArcherTemplate*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_ArcherTemplate*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_ArcherTemplate* GetEntity(const engine::EntityId& entityId);
-    static E_ArcherTemplate* GetEntity(int index);
-    static E_ArcherTemplate* GetEntity(const std::string& entityName);
-    static E_ArcherTemplate* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_ArcherTemplate() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_ArcherTemplate>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;
     static engine::ColumnCache<engine::PictureColumn> _ufle12jhs77_f_icon;

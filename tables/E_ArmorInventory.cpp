@@ -4,8 +4,6 @@
 #include "tables/E_ArmorTemplate.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_ArmorInventory::_metaDefault;
-std::vector<engine::DbEntity*> E_ArmorInventory::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_ArmorInventory::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_ArmorInventory::_ufle12jhs77_f_template;
 engine::ColumnCache<engine::IntColumn> E_ArmorInventory::_ufle12jhs77_f_level;
@@ -22,21 +20,6 @@ void E_ArmorInventory::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_ArmorInventory::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_ArmorInventory::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table ArmorInventory (FsA1/5VbqUqOePkshGrRyA)");
-    return *table;
-}
-
-engine::DbEvents& E_ArmorInventory::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_ArmorInventory::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_ArmorInventory::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_ArmorInventory::_f_template() { return _ufle12jhs77_f_template.Get(MetaDefault(), kColumnId_template); }
@@ -141,56 +124,5 @@ void E_ArmorInventory::f_isNew(bool value) {
 
 E_ArmorInventory::E_ArmorInventory() : E_ArmorInventory(MetaDefault()) {}
 E_ArmorInventory::E_ArmorInventory(const engine::EntityId& id) : E_ArmorInventory(MetaDefault(), id) {}
-E_ArmorInventory::E_ArmorInventory(engine::DbTable* table) : engine::DbEntity(table) {}
-E_ArmorInventory::E_ArmorInventory(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_ArmorInventory* E_ArmorInventory::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_ArmorInventory>(&row));
-    };
-    return dynamic_cast<E_ArmorInventory*>(Meta().Find(predicate));
-}
-
-std::vector<E_ArmorInventory*>& E_ArmorInventory::FindEntities(const Filter& filter, std::vector<E_ArmorInventory*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArmorInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArmorInventory>(&a), *engine::EntityCast<E_ArmorInventory>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_ArmorInventory>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_ArmorInventory*> E_ArmorInventory::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_ArmorInventory*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_ArmorInventory::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArmorInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArmorInventory>(&a), *engine::EntityCast<E_ArmorInventory>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_ArmorInventory>(&row)); }, predicate, comparison);
-}
-
-E_ArmorInventory* E_ArmorInventory::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_ArmorInventory>(Meta().RowById(entityId)); }
-E_ArmorInventory* E_ArmorInventory::GetEntity(int index) { return engine::EntityCast<E_ArmorInventory>(Meta().RowAt(index)); }
-E_ArmorInventory* E_ArmorInventory::GetEntity(const std::string& entityName) { return engine::EntityCast<E_ArmorInventory>(Meta().RowByName(entityName)); }
-E_ArmorInventory* E_ArmorInventory::NewEntity() { return engine::EntityCast<E_ArmorInventory>(Meta().NewRow()); }
-
-engine::DbEntity* E_ArmorInventory::Factory::NewEntity(engine::DbTable& table) { return new E_ArmorInventory(&table); }
-engine::DbEntity* E_ArmorInventory::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_ArmorInventory(&table, id);
-}
+E_ArmorInventory::E_ArmorInventory(engine::DbTable* table) : RowClass(table) {}
+E_ArmorInventory::E_ArmorInventory(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_ArmorTemplate;
 
-class E_ArmorInventory : public engine::DbEntity {
+class E_ArmorInventory : public engine::RowClass<E_ArmorInventory> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4aa95b95ff35c016ull, 0xc8d16a842cf9788eull};  // FsA1/5VbqUqOePkshGrRyA
+    static constexpr const char* kTableName = "ArmorInventory";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x422dac4e149e02dbull, 0x3040d621695e2b92ull};  // 2wKeFE6sLUKSK15pIdZAMA
     static constexpr engine::EntityId kColumnId_template = engine::EntityId{0x4fc1ce88a7540dfeull, 0xad6ae9211a228ea9ull};  // /g1Up4jOwU+pjiIaIelqrQ
     static constexpr engine::EntityId kColumnId_level = engine::EntityId{0x477f0f48a5ca701aull, 0xd56e3882f21160b6ull};  // GnDKpUgPf0e2YBHygjhu1Q
@@ -25,16 +27,6 @@ public:
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x443d4b7e297d2c69ull, 0xa84c48fb8f23d480ull};  // aSx9KX5LPUSA1COP+0hMqA
     static constexpr engine::EntityId kColumnId_isUsing = engine::EntityId{0x4221b926f930b232ull, 0xb4cba00a5fdea1b7ull};  // MrIw+Sa5IUK3od5fCqDLtA
     static constexpr engine::EntityId kColumnId_isNew = engine::EntityId{0x4e49bddf380b2ac2ull, 0xb4c161f88ab6c5acull};  // wioLON+9SU6sxbaK+GHBtA
-
-    using Filter = std::function<bool(E_ArmorInventory&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_ArmorInventory&, E_ArmorInventory&)>;
-    using Action = std::function<void(E_ArmorInventory&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_template();
@@ -78,31 +70,12 @@ public:
     explicit E_ArmorInventory(engine::DbTable* table);
     E_ArmorInventory(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_ArmorInventory* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_ArmorInventory*>& FindEntities(const Filter& filter, std::vector<E_ArmorInventory*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_ArmorInventory*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_ArmorInventory* GetEntity(const engine::EntityId& entityId);
-    static E_ArmorInventory* GetEntity(int index);
-    static E_ArmorInventory* GetEntity(const std::string& entityName);
-    static E_ArmorInventory* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_ArmorInventory() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_ArmorInventory>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_template;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_level;

@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_ArmorTemplate::_metaDefault;
-std::vector<engine::DbEntity*> E_ArmorTemplate::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_ArmorTemplate::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TemplateColumn> E_ArmorTemplate::_ufle12jhs77_f_prefab;
 engine::ColumnCache<engine::TextColumn> E_ArmorTemplate::_ufle12jhs77_f_prefabName;
@@ -17,21 +15,6 @@ void E_ArmorTemplate::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_ArmorTemplate::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_ArmorTemplate::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table ArmorTemplate (tbqgt9L1xEyOamwwA9feDw)");
-    return *table;
-}
-
-engine::DbEvents& E_ArmorTemplate::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_ArmorTemplate::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_ArmorTemplate::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TemplateColumn& E_ArmorTemplate::_f_prefab() { return _ufle12jhs77_f_prefab.Get(MetaDefault(), kColumnId_prefab); }
@@ -92,56 +75,5 @@ void E_ArmorTemplate::f_ldDefense(float value) {
 
 E_ArmorTemplate::E_ArmorTemplate() : E_ArmorTemplate(MetaDefault()) {}
 E_ArmorTemplate::E_ArmorTemplate(const engine::EntityId& id) : E_ArmorTemplate(MetaDefault(), id) {}
-E_ArmorTemplate::E_ArmorTemplate(engine::DbTable* table) : engine::DbEntity(table) {}
-E_ArmorTemplate::E_ArmorTemplate(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_ArmorTemplate* E_ArmorTemplate::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_ArmorTemplate>(&row));
-    };
-    return dynamic_cast<E_ArmorTemplate*>(Meta().Find(predicate));
-}
-
-std::vector<E_ArmorTemplate*>& E_ArmorTemplate::FindEntities(const Filter& filter, std::vector<E_ArmorTemplate*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArmorTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArmorTemplate>(&a), *engine::EntityCast<E_ArmorTemplate>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_ArmorTemplate>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_ArmorTemplate*> E_ArmorTemplate::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_ArmorTemplate*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_ArmorTemplate::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_ArmorTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_ArmorTemplate>(&a), *engine::EntityCast<E_ArmorTemplate>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_ArmorTemplate>(&row)); }, predicate, comparison);
-}
-
-E_ArmorTemplate* E_ArmorTemplate::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_ArmorTemplate>(Meta().RowById(entityId)); }
-E_ArmorTemplate* E_ArmorTemplate::GetEntity(int index) { return engine::EntityCast<E_ArmorTemplate>(Meta().RowAt(index)); }
-E_ArmorTemplate* E_ArmorTemplate::GetEntity(const std::string& entityName) { return engine::EntityCast<E_ArmorTemplate>(Meta().RowByName(entityName)); }
-E_ArmorTemplate* E_ArmorTemplate::NewEntity() { return engine::EntityCast<E_ArmorTemplate>(Meta().NewRow()); }
-
-engine::DbEntity* E_ArmorTemplate::Factory::NewEntity(engine::DbTable& table) { return new E_ArmorTemplate(&table); }
-engine::DbEntity* E_ArmorTemplate::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_ArmorTemplate(&table, id);
-}
+E_ArmorTemplate::E_ArmorTemplate(engine::DbTable* table) : RowClass(table) {}
+E_ArmorTemplate::E_ArmorTemplate(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

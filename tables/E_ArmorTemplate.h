@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_ArmorTemplate : public engine::DbEntity {
+class E_ArmorTemplate : public engine::RowClass<E_ArmorTemplate> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4cc4f5d2b7a0bab5ull, 0x0fded703306c6a8eull};  // tbqgt9L1xEyOamwwA9feDw
+    static constexpr const char* kTableName = "ArmorTemplate";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4430baee10956f86ull, 0x42299f6ac31242b5ull};  // hm+VEO66MES1QhLDap8pQg
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x425510896eb56bb5ull, 0xcae9e2dacaf96bb0ull};  // tWu1bokQVUKwa/nK2uLpyg
     static constexpr engine::EntityId kColumnId_prefabName = engine::EntityId{0x405164c31d88b186ull, 0x9b5f3d1b001d8fa6ull};  // hrGIHcNkUUCmjx0AGz1fmw
@@ -19,16 +21,6 @@ public:
     static constexpr engine::EntityId kColumnId_health = engine::EntityId{0x42bd2e560d39c0fcull, 0x3f75a061f44297a6ull};  // /MA5DVYuvUKml0L0YaB1Pw
     static constexpr engine::EntityId kColumnId_meleeDefense = engine::EntityId{0x49f31319c2173693ull, 0x20dda323f89c27b4ull};  // kzYXwhkT80m0J5z4I6PdIA
     static constexpr engine::EntityId kColumnId_ldDefense = engine::EntityId{0x4f907ee60f2ca672ull, 0xb806aeb5e44f23bfull};  // cqYsD+Z+kE+/I0/kta4GuA
-
-    using Filter = std::function<bool(E_ArmorTemplate&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_ArmorTemplate&, E_ArmorTemplate&)>;
-    using Action = std::function<void(E_ArmorTemplate&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TemplateColumn& _f_prefab();
@@ -58,31 +50,12 @@ public:
     explicit E_ArmorTemplate(engine::DbTable* table);
     E_ArmorTemplate(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_ArmorTemplate* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_ArmorTemplate*>& FindEntities(const Filter& filter, std::vector<E_ArmorTemplate*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_ArmorTemplate*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_ArmorTemplate* GetEntity(const engine::EntityId& entityId);
-    static E_ArmorTemplate* GetEntity(int index);
-    static E_ArmorTemplate* GetEntity(const std::string& entityName);
-    static E_ArmorTemplate* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_ArmorTemplate() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_ArmorTemplate>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;
     static engine::ColumnCache<engine::TextColumn> _ufle12jhs77_f_prefabName;

@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_CardList::_metaDefault;
-std::vector<engine::DbEntity*> E_CardList::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_CardList::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::PictureColumn> E_CardList::_ufle12jhs77_f_icon;
 engine::ColumnCache<engine::IntColumn> E_CardList::_ufle12jhs77_f_uniqueness;
@@ -20,21 +18,6 @@ void E_CardList::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_CardList::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_CardList::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table CardList (c+kSYBZELkq0PF2H8gOzRg)");
-    return *table;
-}
-
-engine::DbEvents& E_CardList::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_CardList::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_CardList::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::PictureColumn& E_CardList::_f_icon() { return _ufle12jhs77_f_icon.Get(MetaDefault(), kColumnId_icon); }
@@ -126,56 +109,5 @@ void E_CardList::f_isHaving(bool value) {
 
 E_CardList::E_CardList() : E_CardList(MetaDefault()) {}
 E_CardList::E_CardList(const engine::EntityId& id) : E_CardList(MetaDefault(), id) {}
-E_CardList::E_CardList(engine::DbTable* table) : engine::DbEntity(table) {}
-E_CardList::E_CardList(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_CardList* E_CardList::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_CardList>(&row));
-    };
-    return dynamic_cast<E_CardList*>(Meta().Find(predicate));
-}
-
-std::vector<E_CardList*>& E_CardList::FindEntities(const Filter& filter, std::vector<E_CardList*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_CardList>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_CardList>(&a), *engine::EntityCast<E_CardList>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_CardList>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_CardList*> E_CardList::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_CardList*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_CardList::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_CardList>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_CardList>(&a), *engine::EntityCast<E_CardList>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_CardList>(&row)); }, predicate, comparison);
-}
-
-E_CardList* E_CardList::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_CardList>(Meta().RowById(entityId)); }
-E_CardList* E_CardList::GetEntity(int index) { return engine::EntityCast<E_CardList>(Meta().RowAt(index)); }
-E_CardList* E_CardList::GetEntity(const std::string& entityName) { return engine::EntityCast<E_CardList>(Meta().RowByName(entityName)); }
-E_CardList* E_CardList::NewEntity() { return engine::EntityCast<E_CardList>(Meta().NewRow()); }
-
-engine::DbEntity* E_CardList::Factory::NewEntity(engine::DbTable& table) { return new E_CardList(&table); }
-engine::DbEntity* E_CardList::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_CardList(&table, id);
-}
+E_CardList::E_CardList(engine::DbTable* table) : RowClass(table) {}
+E_CardList::E_CardList(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_CardList : public engine::DbEntity {
+class E_CardList : public engine::RowClass<E_CardList> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4a2e44166012e973ull, 0x46b303f2875d3cb4ull};  // c+kSYBZELkq0PF2H8gOzRg
+    static constexpr const char* kTableName = "CardList";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4c674cd07e4152e9ull, 0x1e1556a51dee2f8aull};  // 6VJBftBMZ0yKL+4dpVYVHg
     static constexpr engine::EntityId kColumnId_icon = engine::EntityId{0x410b1db32604d63dull, 0x5228351162e2e191ull};  // PdYEJrMdC0GR4eJiETUoUg
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x4905b3ae17218b96ull, 0x8f2222fc013035bcull};  // loshF66zBUm8NTAB/CIijw
@@ -22,16 +24,6 @@ public:
     static constexpr engine::EntityId kColumnId_abilityCode = engine::EntityId{0x4b25d3558f5eca9full, 0xd55fd1f30fa5088eull};  // n8pej1XTJUuOCKUP89Ff1Q
     static constexpr engine::EntityId kColumnId_isUsing = engine::EntityId{0x4e30e0491d4d077dull, 0x8aefdd71529f1da8ull};  // fQdNHUngME6oHZ9Scd3vig
     static constexpr engine::EntityId kColumnId_isHaving = engine::EntityId{0x4036af2a9a93eadeull, 0x452102eaaa2b49b6ull};  // 3uqTmiqvNkC2SSuq6gIhRQ
-
-    using Filter = std::function<bool(E_CardList&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_CardList&, E_CardList&)>;
-    using Action = std::function<void(E_CardList&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::PictureColumn& _f_icon();
@@ -71,31 +63,12 @@ public:
     explicit E_CardList(engine::DbTable* table);
     E_CardList(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_CardList* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_CardList*>& FindEntities(const Filter& filter, std::vector<E_CardList*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_CardList*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_CardList* GetEntity(const engine::EntityId& entityId);
-    static E_CardList* GetEntity(int index);
-    static E_CardList* GetEntity(const std::string& entityName);
-    static E_CardList* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_CardList() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_CardList>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::PictureColumn> _ufle12jhs77_f_icon;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_uniqueness;

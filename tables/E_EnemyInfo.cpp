@@ -4,8 +4,6 @@
 #include "tables/E_AllStageActorData.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_EnemyInfo::_metaDefault;
-std::vector<engine::DbEntity*> E_EnemyInfo::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_EnemyInfo::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_EnemyInfo::_ufle12jhs77_f_AllStageInfo;
 engine::ColumnCache<engine::TemplateColumn> E_EnemyInfo::_ufle12jhs77_f_prefab;
@@ -19,21 +17,6 @@ void E_EnemyInfo::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_EnemyInfo::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, true);
-}
-
-engine::DbTable& E_EnemyInfo::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table EnemyInfo (otOctDVfd0irs8CTdx5KpQ)");
-    return *table;
-}
-
-engine::DbEvents& E_EnemyInfo::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_EnemyInfo::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_EnemyInfo::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_EnemyInfo::_f_AllStageInfo() { return _ufle12jhs77_f_AllStageInfo.Get(MetaDefault(), kColumnId_AllStageInfo); }
@@ -107,60 +90,9 @@ void E_EnemyInfo::f_moveSpeed(float value) {
 
 E_EnemyInfo::E_EnemyInfo() : E_EnemyInfo(MetaDefault()) {}
 E_EnemyInfo::E_EnemyInfo(const engine::EntityId& id) : E_EnemyInfo(MetaDefault(), id) {}
-E_EnemyInfo::E_EnemyInfo(engine::DbTable* table) : engine::DbEntity(table) {}
-E_EnemyInfo::E_EnemyInfo(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_EnemyInfo* E_EnemyInfo::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_EnemyInfo>(&row));
-    };
-    return dynamic_cast<E_EnemyInfo*>(Meta().Find(predicate));
-}
-
-std::vector<E_EnemyInfo*>& E_EnemyInfo::FindEntities(const Filter& filter, std::vector<E_EnemyInfo*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_EnemyInfo>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_EnemyInfo>(&a), *engine::EntityCast<E_EnemyInfo>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_EnemyInfo>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_EnemyInfo*> E_EnemyInfo::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_EnemyInfo*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_EnemyInfo::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_EnemyInfo>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_EnemyInfo>(&a), *engine::EntityCast<E_EnemyInfo>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_EnemyInfo>(&row)); }, predicate, comparison);
-}
-
-E_EnemyInfo* E_EnemyInfo::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_EnemyInfo>(Meta().RowById(entityId)); }
-E_EnemyInfo* E_EnemyInfo::GetEntity(int index) { return engine::EntityCast<E_EnemyInfo>(Meta().RowAt(index)); }
-E_EnemyInfo* E_EnemyInfo::GetEntity(const std::string& entityName) { return engine::EntityCast<E_EnemyInfo>(Meta().RowByName(entityName)); }
-E_EnemyInfo* E_EnemyInfo::NewEntity() { return engine::EntityCast<E_EnemyInfo>(Meta().NewRow()); }
+E_EnemyInfo::E_EnemyInfo(engine::DbTable* table) : RowClass(table) {}
+E_EnemyInfo::E_EnemyInfo(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}
 E_EnemyInfo* E_EnemyInfo::NewEntity(E_AllStageActorData* owner) {
     if (!owner) throw engine::DbError("a new EnemyInfo row needs its owner row");
     return engine::EntityCast<E_EnemyInfo>(Meta().NewNestedRow(*owner));
-}
-
-engine::DbEntity* E_EnemyInfo::Factory::NewEntity(engine::DbTable& table) { return new E_EnemyInfo(&table); }
-engine::DbEntity* E_EnemyInfo::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_EnemyInfo(&table, id);
 }

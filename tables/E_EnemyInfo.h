@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_AllStageActorData;
 
-class E_EnemyInfo : public engine::DbEntity {
+class E_EnemyInfo : public engine::RowClass<E_EnemyInfo> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x48775f35b49cd3a2ull, 0xa54a1e7793c0b3abull};  // otOctDVfd0irs8CTdx5KpQ
+    static constexpr const char* kTableName = "EnemyInfo";
+    static constexpr bool kNested = true;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4f377df7bbdd336bull, 0xf5831448fb86028full};  // azPdu/d9N0+PAob7SBSD9Q
     static constexpr engine::EntityId kColumnId_AllStageInfo = engine::EntityId{0x4888ba001a2a0b85ull, 0x0583581931626f90ull};  // hQsqGgC6iEiQb2IxGViDBQ
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x4f506fcccaf06c97ull, 0xa818c8bc10809eb5ull};  // l2zwysxvUE+1noAQvMgYqA
@@ -22,16 +24,6 @@ public:
     static constexpr engine::EntityId kColumnId_attackRange = engine::EntityId{0x4d74e3c951b35799ull, 0x721f5a237366f984ull};  // mVezUcnjdE2E+WZzI1ofcg
     static constexpr engine::EntityId kColumnId_autoAttackRange = engine::EntityId{0x409df6250f66f9e2ull, 0xf291fd2007d200b9ull};  // 4vlmDyX2nUC5ANIHIP2R8g
     static constexpr engine::EntityId kColumnId_moveSpeed = engine::EntityId{0x435348a959a7cd84ull, 0xca8dad1479feeba7ull};  // hM2nWalIU0On6/55FK2Nyg
-
-    using Filter = std::function<bool(E_EnemyInfo&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_EnemyInfo&, E_EnemyInfo&)>;
-    using Action = std::function<void(E_EnemyInfo&)>;
-
-    // The nested table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_AllStageInfo();
@@ -65,32 +57,15 @@ public:
     explicit E_EnemyInfo(engine::DbTable* table);
     E_EnemyInfo(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_EnemyInfo* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_EnemyInfo*>& FindEntities(const Filter& filter, std::vector<E_EnemyInfo*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_EnemyInfo*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_EnemyInfo* GetEntity(const engine::EntityId& entityId);
-    static E_EnemyInfo* GetEntity(int index);
-    static E_EnemyInfo* GetEntity(const std::string& entityName);
-    static E_EnemyInfo* NewEntity();
+    using RowClass::NewEntity;
     static E_EnemyInfo* NewEntity(E_AllStageActorData* owner);
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
 
 protected:
     ~E_EnemyInfo() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_EnemyInfo>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_AllStageInfo;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;

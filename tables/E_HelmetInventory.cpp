@@ -4,8 +4,6 @@
 #include "tables/E_HelmetTemplate.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_HelmetInventory::_metaDefault;
-std::vector<engine::DbEntity*> E_HelmetInventory::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_HelmetInventory::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_HelmetInventory::_ufle12jhs77_f_template;
 engine::ColumnCache<engine::IntColumn> E_HelmetInventory::_ufle12jhs77_f_level;
@@ -20,21 +18,6 @@ void E_HelmetInventory::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_HelmetInventory::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_HelmetInventory::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table HelmetInventory (r57EY+tHREq5XHEIKu5BZw)");
-    return *table;
-}
-
-engine::DbEvents& E_HelmetInventory::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_HelmetInventory::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_HelmetInventory::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_HelmetInventory::_f_template() { return _ufle12jhs77_f_template.Get(MetaDefault(), kColumnId_template); }
@@ -121,56 +104,5 @@ void E_HelmetInventory::f_isNew(bool value) {
 
 E_HelmetInventory::E_HelmetInventory() : E_HelmetInventory(MetaDefault()) {}
 E_HelmetInventory::E_HelmetInventory(const engine::EntityId& id) : E_HelmetInventory(MetaDefault(), id) {}
-E_HelmetInventory::E_HelmetInventory(engine::DbTable* table) : engine::DbEntity(table) {}
-E_HelmetInventory::E_HelmetInventory(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_HelmetInventory* E_HelmetInventory::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_HelmetInventory>(&row));
-    };
-    return dynamic_cast<E_HelmetInventory*>(Meta().Find(predicate));
-}
-
-std::vector<E_HelmetInventory*>& E_HelmetInventory::FindEntities(const Filter& filter, std::vector<E_HelmetInventory*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_HelmetInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_HelmetInventory>(&a), *engine::EntityCast<E_HelmetInventory>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_HelmetInventory>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_HelmetInventory*> E_HelmetInventory::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_HelmetInventory*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_HelmetInventory::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_HelmetInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_HelmetInventory>(&a), *engine::EntityCast<E_HelmetInventory>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_HelmetInventory>(&row)); }, predicate, comparison);
-}
-
-E_HelmetInventory* E_HelmetInventory::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_HelmetInventory>(Meta().RowById(entityId)); }
-E_HelmetInventory* E_HelmetInventory::GetEntity(int index) { return engine::EntityCast<E_HelmetInventory>(Meta().RowAt(index)); }
-E_HelmetInventory* E_HelmetInventory::GetEntity(const std::string& entityName) { return engine::EntityCast<E_HelmetInventory>(Meta().RowByName(entityName)); }
-E_HelmetInventory* E_HelmetInventory::NewEntity() { return engine::EntityCast<E_HelmetInventory>(Meta().NewRow()); }
-
-engine::DbEntity* E_HelmetInventory::Factory::NewEntity(engine::DbTable& table) { return new E_HelmetInventory(&table); }
-engine::DbEntity* E_HelmetInventory::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_HelmetInventory(&table, id);
-}
+E_HelmetInventory::E_HelmetInventory(engine::DbTable* table) : RowClass(table) {}
+E_HelmetInventory::E_HelmetInventory(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

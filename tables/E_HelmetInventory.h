@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_HelmetTemplate;
 
-class E_HelmetInventory : public engine::DbEntity {
+class E_HelmetInventory : public engine::RowClass<E_HelmetInventory> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4a4447eb63c49eafull, 0x6741ee2a08715cb9ull};  // r57EY+tHREq5XHEIKu5BZw
+    static constexpr const char* kTableName = "HelmetInventory";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x47702db705225ec6ull, 0xe3eb2aa71adac8b3ull};  // xl4iBbctcEezyNoapyrr4w
     static constexpr engine::EntityId kColumnId_template = engine::EntityId{0x41b003c121a5d3dfull, 0x3ac548dbf6fe06adull};  // 39OlIcEDsEGtBv7220jFOg
     static constexpr engine::EntityId kColumnId_level = engine::EntityId{0x420de7d42f318555ull, 0x7fe9a26e01e86c93ull};  // VYUxL9TnDUKTbOgBbqLpfw
@@ -23,16 +25,6 @@ public:
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x44ef168721608cd5ull, 0xc42361687d1b499bull};  // 1YxgIYcW70SbSRt9aGEjxA
     static constexpr engine::EntityId kColumnId_isUsing = engine::EntityId{0x466973d3acf3a964ull, 0x2bd0884efa6bb2bcull};  // ZKnzrNNzaUa8smv6TojQKw
     static constexpr engine::EntityId kColumnId_isNew = engine::EntityId{0x41d8a023d2c4928dull, 0x098c7f140902ba8dull};  // jZLE0iOg2EGNugIJFH+MCQ
-
-    using Filter = std::function<bool(E_HelmetInventory&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_HelmetInventory&, E_HelmetInventory&)>;
-    using Action = std::function<void(E_HelmetInventory&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_template();
@@ -70,31 +62,12 @@ public:
     explicit E_HelmetInventory(engine::DbTable* table);
     E_HelmetInventory(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_HelmetInventory* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_HelmetInventory*>& FindEntities(const Filter& filter, std::vector<E_HelmetInventory*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_HelmetInventory*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_HelmetInventory* GetEntity(const engine::EntityId& entityId);
-    static E_HelmetInventory* GetEntity(int index);
-    static E_HelmetInventory* GetEntity(const std::string& entityName);
-    static E_HelmetInventory* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_HelmetInventory() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_HelmetInventory>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_template;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_level;

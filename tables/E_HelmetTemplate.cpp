@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_HelmetTemplate::_metaDefault;
-std::vector<engine::DbEntity*> E_HelmetTemplate::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_HelmetTemplate::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TemplateColumn> E_HelmetTemplate::_ufle12jhs77_f_prefab;
 engine::ColumnCache<engine::PictureColumn> E_HelmetTemplate::_ufle12jhs77_f_icon;
@@ -14,21 +12,6 @@ void E_HelmetTemplate::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_HelmetTemplate::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_HelmetTemplate::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table HelmetTemplate (XuOrCFVDhUib6wFTR/d1xQ)");
-    return *table;
-}
-
-engine::DbEvents& E_HelmetTemplate::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_HelmetTemplate::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_HelmetTemplate::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TemplateColumn& E_HelmetTemplate::_f_prefab() { return _ufle12jhs77_f_prefab.Get(MetaDefault(), kColumnId_prefab); }
@@ -62,56 +45,5 @@ void E_HelmetTemplate::f_property(engine::OptText value) {
 
 E_HelmetTemplate::E_HelmetTemplate() : E_HelmetTemplate(MetaDefault()) {}
 E_HelmetTemplate::E_HelmetTemplate(const engine::EntityId& id) : E_HelmetTemplate(MetaDefault(), id) {}
-E_HelmetTemplate::E_HelmetTemplate(engine::DbTable* table) : engine::DbEntity(table) {}
-E_HelmetTemplate::E_HelmetTemplate(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_HelmetTemplate* E_HelmetTemplate::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_HelmetTemplate>(&row));
-    };
-    return dynamic_cast<E_HelmetTemplate*>(Meta().Find(predicate));
-}
-
-std::vector<E_HelmetTemplate*>& E_HelmetTemplate::FindEntities(const Filter& filter, std::vector<E_HelmetTemplate*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_HelmetTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_HelmetTemplate>(&a), *engine::EntityCast<E_HelmetTemplate>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_HelmetTemplate>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_HelmetTemplate*> E_HelmetTemplate::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_HelmetTemplate*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_HelmetTemplate::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_HelmetTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_HelmetTemplate>(&a), *engine::EntityCast<E_HelmetTemplate>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_HelmetTemplate>(&row)); }, predicate, comparison);
-}
-
-E_HelmetTemplate* E_HelmetTemplate::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_HelmetTemplate>(Meta().RowById(entityId)); }
-E_HelmetTemplate* E_HelmetTemplate::GetEntity(int index) { return engine::EntityCast<E_HelmetTemplate>(Meta().RowAt(index)); }
-E_HelmetTemplate* E_HelmetTemplate::GetEntity(const std::string& entityName) { return engine::EntityCast<E_HelmetTemplate>(Meta().RowByName(entityName)); }
-E_HelmetTemplate* E_HelmetTemplate::NewEntity() { return engine::EntityCast<E_HelmetTemplate>(Meta().NewRow()); }
-
-engine::DbEntity* E_HelmetTemplate::Factory::NewEntity(engine::DbTable& table) { return new E_HelmetTemplate(&table); }
-engine::DbEntity* E_HelmetTemplate::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_HelmetTemplate(&table, id);
-}
+E_HelmetTemplate::E_HelmetTemplate(engine::DbTable* table) : RowClass(table) {}
+E_HelmetTemplate::E_HelmetTemplate(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,25 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_HelmetTemplate : public engine::DbEntity {
+class E_HelmetTemplate : public engine::RowClass<E_HelmetTemplate> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4885435508abe35eull, 0xc575f7475301eb9bull};  // XuOrCFVDhUib6wFTR/d1xQ
+    static constexpr const char* kTableName = "HelmetTemplate";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x40068df63c2d17a9ull, 0x0ceb99765ffc3eb9ull};  // qRctPPaNBkC5PvxfdpnrDA
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x425d233844bd7541ull, 0xe0a161b29a1538beull};  // QXW9RDgjXUK+OBWasmGh4A
     static constexpr engine::EntityId kColumnId_icon = engine::EntityId{0x4f6d97fed392851eull, 0x28b53ad544e374aeull};  // HoWS0/6XbU+udONE1Tq1KA
     static constexpr engine::EntityId kColumnId_property = engine::EntityId{0x4167bbd7d4dc0ec4ull, 0xb9aa0be4102bf7a8ull};  // xA7c1Ne7Z0Go9ysQ5AuquQ
-
-    using Filter = std::function<bool(E_HelmetTemplate&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_HelmetTemplate&, E_HelmetTemplate&)>;
-    using Action = std::function<void(E_HelmetTemplate&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TemplateColumn& _f_prefab();
@@ -46,31 +38,12 @@ public:
     explicit E_HelmetTemplate(engine::DbTable* table);
     E_HelmetTemplate(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_HelmetTemplate* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_HelmetTemplate*>& FindEntities(const Filter& filter, std::vector<E_HelmetTemplate*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_HelmetTemplate*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_HelmetTemplate* GetEntity(const engine::EntityId& entityId);
-    static E_HelmetTemplate* GetEntity(int index);
-    static E_HelmetTemplate* GetEntity(const std::string& entityName);
-    static E_HelmetTemplate* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_HelmetTemplate() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_HelmetTemplate>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;
     static engine::ColumnCache<engine::PictureColumn> _ufle12jhs77_f_icon;

@@ -4,8 +4,6 @@
 #include "tables/E_MissionAll.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_Mission::_metaDefault;
-std::vector<engine::DbEntity*> E_Mission::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_Mission::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_Mission::_ufle12jhs77_f_MissionData;
 engine::ColumnCache<engine::TextColumn> E_Mission::_ufle12jhs77_f_type;
@@ -22,21 +20,6 @@ void E_Mission::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_Mission::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, true);
-}
-
-engine::DbTable& E_Mission::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table Mission (dIb3jnHJa0GESmHgGIKlPw)");
-    return *table;
-}
-
-engine::DbEvents& E_Mission::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_Mission::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_Mission::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_Mission::_f_MissionData() { return _ufle12jhs77_f_MissionData.Get(MetaDefault(), kColumnId_MissionData); }
@@ -141,60 +124,9 @@ void E_Mission::f_listenEvents(engine::TextList value) {
 
 E_Mission::E_Mission() : E_Mission(MetaDefault()) {}
 E_Mission::E_Mission(const engine::EntityId& id) : E_Mission(MetaDefault(), id) {}
-E_Mission::E_Mission(engine::DbTable* table) : engine::DbEntity(table) {}
-E_Mission::E_Mission(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_Mission* E_Mission::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_Mission>(&row));
-    };
-    return dynamic_cast<E_Mission*>(Meta().Find(predicate));
-}
-
-std::vector<E_Mission*>& E_Mission::FindEntities(const Filter& filter, std::vector<E_Mission*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_Mission>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_Mission>(&a), *engine::EntityCast<E_Mission>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_Mission>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_Mission*> E_Mission::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_Mission*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_Mission::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_Mission>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_Mission>(&a), *engine::EntityCast<E_Mission>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_Mission>(&row)); }, predicate, comparison);
-}
-
-E_Mission* E_Mission::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_Mission>(Meta().RowById(entityId)); }
-E_Mission* E_Mission::GetEntity(int index) { return engine::EntityCast<E_Mission>(Meta().RowAt(index)); }
-E_Mission* E_Mission::GetEntity(const std::string& entityName) { return engine::EntityCast<E_Mission>(Meta().RowByName(entityName)); }
-E_Mission* E_Mission::NewEntity() { return engine::EntityCast<E_Mission>(Meta().NewRow()); }
+E_Mission::E_Mission(engine::DbTable* table) : RowClass(table) {}
+E_Mission::E_Mission(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}
 E_Mission* E_Mission::NewEntity(E_MissionAll* owner) {
     if (!owner) throw engine::DbError("a new Mission row needs its owner row");
     return engine::EntityCast<E_Mission>(Meta().NewNestedRow(*owner));
-}
-
-engine::DbEntity* E_Mission::Factory::NewEntity(engine::DbTable& table) { return new E_Mission(&table); }
-engine::DbEntity* E_Mission::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_Mission(&table, id);
 }

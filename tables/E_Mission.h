@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_MissionAll;
 
-class E_Mission : public engine::DbEntity {
+class E_Mission : public engine::RowClass<E_Mission> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x416bc9718ef78674ull, 0x3fa58218e0614a84ull};  // dIb3jnHJa0GESmHgGIKlPw
+    static constexpr const char* kTableName = "Mission";
+    static constexpr bool kNested = true;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4c33684b83705eddull, 0x58a75ea1ed255f90ull};  // 3V5wg0toM0yQXyXtoV6nWA
     static constexpr engine::EntityId kColumnId_MissionData = engine::EntityId{0x4e8edacd0b3a21bcull, 0xa1d61a50f04065a6ull};  // vCE6C83ajk6mZUDwUBrWoQ
     static constexpr engine::EntityId kColumnId_type = engine::EntityId{0x4dadeb8f12f783cbull, 0xfb084018808a428bull};  // y4P3Eo/rrU2LQoqAGEAI+w
@@ -25,16 +27,6 @@ public:
     static constexpr engine::EntityId kColumnId_isComplete = engine::EntityId{0x448960a2a4d11000ull, 0xbc46ea3fab3dc998ull};  // ABDRpKJgiUSYyT2rP+pGvA
     static constexpr engine::EntityId kColumnId_isReceived = engine::EntityId{0x41368a5320bfa6dbull, 0x9d9cfc6bf0e51cbfull};  // 26a/IFOKNkG/HOXwa/ycnQ
     static constexpr engine::EntityId kColumnId_listenEvents = engine::EntityId{0x490ea88cdb86d320ull, 0x81c1592de1045abdull};  // INOG24yoDkm9WgThLVnBgQ
-
-    using Filter = std::function<bool(E_Mission&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_Mission&, E_Mission&)>;
-    using Action = std::function<void(E_Mission&)>;
-
-    // The nested table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_MissionData();
@@ -78,32 +70,15 @@ public:
     explicit E_Mission(engine::DbTable* table);
     E_Mission(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_Mission* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_Mission*>& FindEntities(const Filter& filter, std::vector<E_Mission*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_Mission*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_Mission* GetEntity(const engine::EntityId& entityId);
-    static E_Mission* GetEntity(int index);
-    static E_Mission* GetEntity(const std::string& entityName);
-    static E_Mission* NewEntity();
+    using RowClass::NewEntity;
     static E_Mission* NewEntity(E_MissionAll* owner);
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
 
 protected:
     ~E_Mission() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_Mission>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_MissionData;
     static engine::ColumnCache<engine::TextColumn> _ufle12jhs77_f_type;

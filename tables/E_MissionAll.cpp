@@ -4,8 +4,6 @@
 #include "tables/E_Mission.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_MissionAll::_metaDefault;
-std::vector<engine::DbEntity*> E_MissionAll::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_MissionAll::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::NestedColumn> E_MissionAll::_ufle12jhs77_f_Mission;
 
@@ -13,21 +11,6 @@ void E_MissionAll::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_MissionAll::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_MissionAll::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table MissionAll (59lo65XqAUKG2JMCKjVB/Q)");
-    return *table;
-}
-
-engine::DbEvents& E_MissionAll::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_MissionAll::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_MissionAll::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::NestedColumn& E_MissionAll::_f_Mission() { return _ufle12jhs77_f_Mission.Get(MetaDefault(), kColumnId_Mission); }
@@ -52,56 +35,5 @@ std::vector<E_Mission*>* E_MissionAll::f_Mission() const {
 
 E_MissionAll::E_MissionAll() : E_MissionAll(MetaDefault()) {}
 E_MissionAll::E_MissionAll(const engine::EntityId& id) : E_MissionAll(MetaDefault(), id) {}
-E_MissionAll::E_MissionAll(engine::DbTable* table) : engine::DbEntity(table) {}
-E_MissionAll::E_MissionAll(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_MissionAll* E_MissionAll::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_MissionAll>(&row));
-    };
-    return dynamic_cast<E_MissionAll*>(Meta().Find(predicate));
-}
-
-std::vector<E_MissionAll*>& E_MissionAll::FindEntities(const Filter& filter, std::vector<E_MissionAll*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_MissionAll>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_MissionAll>(&a), *engine::EntityCast<E_MissionAll>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_MissionAll>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_MissionAll*> E_MissionAll::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_MissionAll*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_MissionAll::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_MissionAll>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_MissionAll>(&a), *engine::EntityCast<E_MissionAll>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_MissionAll>(&row)); }, predicate, comparison);
-}
-
-E_MissionAll* E_MissionAll::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_MissionAll>(Meta().RowById(entityId)); }
-E_MissionAll* E_MissionAll::GetEntity(int index) { return engine::EntityCast<E_MissionAll>(Meta().RowAt(index)); }
-E_MissionAll* E_MissionAll::GetEntity(const std::string& entityName) { return engine::EntityCast<E_MissionAll>(Meta().RowByName(entityName)); }
-E_MissionAll* E_MissionAll::NewEntity() { return engine::EntityCast<E_MissionAll>(Meta().NewRow()); }
-
-engine::DbEntity* E_MissionAll::Factory::NewEntity(engine::DbTable& table) { return new E_MissionAll(&table); }
-engine::DbEntity* E_MissionAll::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_MissionAll(&table, id);
-}
+E_MissionAll::E_MissionAll(engine::DbTable* table) : RowClass(table) {}
+E_MissionAll::E_MissionAll(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

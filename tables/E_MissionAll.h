@@ -7,25 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_Mission;
 
-class E_MissionAll : public engine::DbEntity {
+class E_MissionAll : public engine::RowClass<E_MissionAll> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4201ea95eb68d9e7ull, 0xfd41352a0293d886ull};  // 59lo65XqAUKG2JMCKjVB/Q
+    static constexpr const char* kTableName = "MissionAll";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x491e81f1e3b3d906ull, 0x552436e08c079792ull};  // Btmz4/GBHkmSlweM4DYkVQ
     static constexpr engine::EntityId kColumnId_Mission = engine::EntityId{0x4615b6cd95010789ull, 0x8252143a950a839cull};  // iQcBlc22FUacgwqVOhRSgg
-
-    using Filter = std::function<bool(E_MissionAll&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_MissionAll&, E_MissionAll&)>;
-    using Action = std::function<void(E_MissionAll&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::NestedColumn& _f_Mission();
@@ -42,31 +34,12 @@ public:
     explicit E_MissionAll(engine::DbTable* table);
     E_MissionAll(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_MissionAll* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_MissionAll*>& FindEntities(const Filter& filter, std::vector<E_MissionAll*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_MissionAll*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_MissionAll* GetEntity(const engine::EntityId& entityId);
-    static E_MissionAll* GetEntity(int index);
-    static E_MissionAll* GetEntity(const std::string& entityName);
-    static E_MissionAll* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_MissionAll() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_MissionAll>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::NestedColumn> _ufle12jhs77_f_Mission;
     mutable std::unique_ptr<std::vector<E_Mission*>> _ufle12jhs_Mission;

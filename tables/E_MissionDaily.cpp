@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_MissionDaily::_metaDefault;
-std::vector<engine::DbEntity*> E_MissionDaily::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_MissionDaily::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TextColumn> E_MissionDaily::_ufle12jhs77_f_type;
 engine::ColumnCache<engine::TextColumn> E_MissionDaily::_ufle12jhs77_f_titleKey;
@@ -19,21 +17,6 @@ void E_MissionDaily::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_MissionDaily::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_MissionDaily::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table MissionDaily (dU+c7Nl1vk+gD2lkLk0lRg)");
-    return *table;
-}
-
-engine::DbEvents& E_MissionDaily::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_MissionDaily::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_MissionDaily::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TextColumn& E_MissionDaily::_f_type() { return _ufle12jhs77_f_type.Get(MetaDefault(), kColumnId_type); }
@@ -120,56 +103,5 @@ void E_MissionDaily::f_listenEvents(engine::TextList value) {
 
 E_MissionDaily::E_MissionDaily() : E_MissionDaily(MetaDefault()) {}
 E_MissionDaily::E_MissionDaily(const engine::EntityId& id) : E_MissionDaily(MetaDefault(), id) {}
-E_MissionDaily::E_MissionDaily(engine::DbTable* table) : engine::DbEntity(table) {}
-E_MissionDaily::E_MissionDaily(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_MissionDaily* E_MissionDaily::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_MissionDaily>(&row));
-    };
-    return dynamic_cast<E_MissionDaily*>(Meta().Find(predicate));
-}
-
-std::vector<E_MissionDaily*>& E_MissionDaily::FindEntities(const Filter& filter, std::vector<E_MissionDaily*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_MissionDaily>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_MissionDaily>(&a), *engine::EntityCast<E_MissionDaily>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_MissionDaily>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_MissionDaily*> E_MissionDaily::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_MissionDaily*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_MissionDaily::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_MissionDaily>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_MissionDaily>(&a), *engine::EntityCast<E_MissionDaily>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_MissionDaily>(&row)); }, predicate, comparison);
-}
-
-E_MissionDaily* E_MissionDaily::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_MissionDaily>(Meta().RowById(entityId)); }
-E_MissionDaily* E_MissionDaily::GetEntity(int index) { return engine::EntityCast<E_MissionDaily>(Meta().RowAt(index)); }
-E_MissionDaily* E_MissionDaily::GetEntity(const std::string& entityName) { return engine::EntityCast<E_MissionDaily>(Meta().RowByName(entityName)); }
-E_MissionDaily* E_MissionDaily::NewEntity() { return engine::EntityCast<E_MissionDaily>(Meta().NewRow()); }
-
-engine::DbEntity* E_MissionDaily::Factory::NewEntity(engine::DbTable& table) { return new E_MissionDaily(&table); }
-engine::DbEntity* E_MissionDaily::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_MissionDaily(&table, id);
-}
+E_MissionDaily::E_MissionDaily(engine::DbTable* table) : RowClass(table) {}
+E_MissionDaily::E_MissionDaily(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

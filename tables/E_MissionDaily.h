@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_MissionDaily : public engine::DbEntity {
+class E_MissionDaily : public engine::RowClass<E_MissionDaily> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4fbe75d9ec9c4f75ull, 0x46254d2e64690fa0ull};  // dU+c7Nl1vk+gD2lkLk0lRg
+    static constexpr const char* kTableName = "MissionDaily";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x416966a2a8fd08deull, 0x6d7720ee901e06a7ull};  // 3gj9qKJmaUGnBh6Q7iB3bQ
     static constexpr engine::EntityId kColumnId_type = engine::EntityId{0x4918db45ce8565e0ull, 0xa9731a92ee8cb0bdull};  // 4GWFzkXbGEm9sIzukhpzqQ
     static constexpr engine::EntityId kColumnId_titleKey = engine::EntityId{0x47a482e8987c97a8ull, 0x0676948daf6c9da7ull};  // qJd8mOiCpEennWyvjZR2Bg
@@ -21,16 +23,6 @@ public:
     static constexpr engine::EntityId kColumnId_isComplete = engine::EntityId{0x42c770b80450035cull, 0xc6d31378f1736f88ull};  // XANQBLhwx0KIb3PxeBPTxg
     static constexpr engine::EntityId kColumnId_isReceived = engine::EntityId{0x4433553ca5328524ull, 0x1b2ca9c976a04493ull};  // JIUypTxVM0STRKB2yaksGw
     static constexpr engine::EntityId kColumnId_listenEvents = engine::EntityId{0x42e4adf0af6fb9f2ull, 0x7138d237c54a89baull};  // 8rlvr/Ct5EK6iUrFN9I4cQ
-
-    using Filter = std::function<bool(E_MissionDaily&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_MissionDaily&, E_MissionDaily&)>;
-    using Action = std::function<void(E_MissionDaily&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TextColumn& _f_type();
@@ -68,31 +60,12 @@ public:
     explicit E_MissionDaily(engine::DbTable* table);
     E_MissionDaily(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_MissionDaily* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_MissionDaily*>& FindEntities(const Filter& filter, std::vector<E_MissionDaily*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_MissionDaily*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_MissionDaily* GetEntity(const engine::EntityId& entityId);
-    static E_MissionDaily* GetEntity(int index);
-    static E_MissionDaily* GetEntity(const std::string& entityName);
-    static E_MissionDaily* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_MissionDaily() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_MissionDaily>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TextColumn> _ufle12jhs77_f_type;
     static engine::ColumnCache<engine::TextColumn> _ufle12jhs77_f_titleKey;

@@ -4,8 +4,6 @@
 #include "tables/E_OrbTemplate.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_OrbInventory::_metaDefault;
-std::vector<engine::DbEntity*> E_OrbInventory::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_OrbInventory::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_OrbInventory::_ufle12jhs77_f_template;
 engine::ColumnCache<engine::IntColumn> E_OrbInventory::_ufle12jhs77_f_level;
@@ -20,21 +18,6 @@ void E_OrbInventory::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_OrbInventory::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_OrbInventory::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table OrbInventory (O+RrWxSuAUWhvM8KhLfnAg)");
-    return *table;
-}
-
-engine::DbEvents& E_OrbInventory::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_OrbInventory::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_OrbInventory::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_OrbInventory::_f_template() { return _ufle12jhs77_f_template.Get(MetaDefault(), kColumnId_template); }
@@ -121,56 +104,5 @@ void E_OrbInventory::f_isNew(bool value) {
 
 E_OrbInventory::E_OrbInventory() : E_OrbInventory(MetaDefault()) {}
 E_OrbInventory::E_OrbInventory(const engine::EntityId& id) : E_OrbInventory(MetaDefault(), id) {}
-E_OrbInventory::E_OrbInventory(engine::DbTable* table) : engine::DbEntity(table) {}
-E_OrbInventory::E_OrbInventory(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_OrbInventory* E_OrbInventory::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_OrbInventory>(&row));
-    };
-    return dynamic_cast<E_OrbInventory*>(Meta().Find(predicate));
-}
-
-std::vector<E_OrbInventory*>& E_OrbInventory::FindEntities(const Filter& filter, std::vector<E_OrbInventory*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_OrbInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_OrbInventory>(&a), *engine::EntityCast<E_OrbInventory>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_OrbInventory>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_OrbInventory*> E_OrbInventory::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_OrbInventory*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_OrbInventory::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_OrbInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_OrbInventory>(&a), *engine::EntityCast<E_OrbInventory>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_OrbInventory>(&row)); }, predicate, comparison);
-}
-
-E_OrbInventory* E_OrbInventory::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_OrbInventory>(Meta().RowById(entityId)); }
-E_OrbInventory* E_OrbInventory::GetEntity(int index) { return engine::EntityCast<E_OrbInventory>(Meta().RowAt(index)); }
-E_OrbInventory* E_OrbInventory::GetEntity(const std::string& entityName) { return engine::EntityCast<E_OrbInventory>(Meta().RowByName(entityName)); }
-E_OrbInventory* E_OrbInventory::NewEntity() { return engine::EntityCast<E_OrbInventory>(Meta().NewRow()); }
-
-engine::DbEntity* E_OrbInventory::Factory::NewEntity(engine::DbTable& table) { return new E_OrbInventory(&table); }
-engine::DbEntity* E_OrbInventory::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_OrbInventory(&table, id);
-}
+E_OrbInventory::E_OrbInventory(engine::DbTable* table) : RowClass(table) {}
+E_OrbInventory::E_OrbInventory(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_OrbTemplate;
 
-class E_OrbInventory : public engine::DbEntity {
+class E_OrbInventory : public engine::RowClass<E_OrbInventory> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4501ae145b6be43bull, 0x02e7b7840acfbca1ull};  // O+RrWxSuAUWhvM8KhLfnAg
+    static constexpr const char* kTableName = "OrbInventory";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x40318fc780037d4bull, 0xcbe14a53cf1d23a5ull};  // S30DgMePMUClIx3PU0rhyw
     static constexpr engine::EntityId kColumnId_template = engine::EntityId{0x4a65a2c89c77a8a8ull, 0xc951adce5c96bf95ull};  // qKh3nMiiZUqVv5Zczq1RyQ
     static constexpr engine::EntityId kColumnId_level = engine::EntityId{0x4e437a4d826c3402ull, 0x059a1efd51626a89ull};  // AjRsgk16Q06JamJR/R6aBQ
@@ -23,16 +25,6 @@ public:
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x431379cd7654cb1eull, 0x10ce5ce722dbbd8bull};  // HstUds15E0OLvdsi51zOEA
     static constexpr engine::EntityId kColumnId_isUsing = engine::EntityId{0x444bbef0cd23b340ull, 0xbdaa926e5fffb9b7ull};  // QLMjzfC+S0S3uf9fbpKqvQ
     static constexpr engine::EntityId kColumnId_isNew = engine::EntityId{0x46714dca0930063bull, 0x9cae3ee564e07ebbull};  // OwYwCcpNcUa7fuBk5T6unA
-
-    using Filter = std::function<bool(E_OrbInventory&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_OrbInventory&, E_OrbInventory&)>;
-    using Action = std::function<void(E_OrbInventory&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_template();
@@ -70,31 +62,12 @@ public:
     explicit E_OrbInventory(engine::DbTable* table);
     E_OrbInventory(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_OrbInventory* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_OrbInventory*>& FindEntities(const Filter& filter, std::vector<E_OrbInventory*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_OrbInventory*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_OrbInventory* GetEntity(const engine::EntityId& entityId);
-    static E_OrbInventory* GetEntity(int index);
-    static E_OrbInventory* GetEntity(const std::string& entityName);
-    static E_OrbInventory* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_OrbInventory() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_OrbInventory>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_template;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_level;

@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_OrbTemplate::_metaDefault;
-std::vector<engine::DbEntity*> E_OrbTemplate::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_OrbTemplate::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TemplateColumn> E_OrbTemplate::_ufle12jhs77_f_prefab;
 engine::ColumnCache<engine::PictureColumn> E_OrbTemplate::_ufle12jhs77_f_icon;
@@ -16,21 +14,6 @@ void E_OrbTemplate::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_OrbTemplate::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_OrbTemplate::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table OrbTemplate (gWP90iw+5E2OFs3ofwYV7g)");
-    return *table;
-}
-
-engine::DbEvents& E_OrbTemplate::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_OrbTemplate::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_OrbTemplate::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TemplateColumn& E_OrbTemplate::_f_prefab() { return _ufle12jhs77_f_prefab.Get(MetaDefault(), kColumnId_prefab); }
@@ -82,56 +65,5 @@ void E_OrbTemplate::f_isActivate(bool value) {
 
 E_OrbTemplate::E_OrbTemplate() : E_OrbTemplate(MetaDefault()) {}
 E_OrbTemplate::E_OrbTemplate(const engine::EntityId& id) : E_OrbTemplate(MetaDefault(), id) {}
-E_OrbTemplate::E_OrbTemplate(engine::DbTable* table) : engine::DbEntity(table) {}
-E_OrbTemplate::E_OrbTemplate(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_OrbTemplate* E_OrbTemplate::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_OrbTemplate>(&row));
-    };
-    return dynamic_cast<E_OrbTemplate*>(Meta().Find(predicate));
-}
-
-std::vector<E_OrbTemplate*>& E_OrbTemplate::FindEntities(const Filter& filter, std::vector<E_OrbTemplate*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_OrbTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_OrbTemplate>(&a), *engine::EntityCast<E_OrbTemplate>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_OrbTemplate>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_OrbTemplate*> E_OrbTemplate::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_OrbTemplate*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_OrbTemplate::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_OrbTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_OrbTemplate>(&a), *engine::EntityCast<E_OrbTemplate>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_OrbTemplate>(&row)); }, predicate, comparison);
-}
-
-E_OrbTemplate* E_OrbTemplate::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_OrbTemplate>(Meta().RowById(entityId)); }
-E_OrbTemplate* E_OrbTemplate::GetEntity(int index) { return engine::EntityCast<E_OrbTemplate>(Meta().RowAt(index)); }
-E_OrbTemplate* E_OrbTemplate::GetEntity(const std::string& entityName) { return engine::EntityCast<E_OrbTemplate>(Meta().RowByName(entityName)); }
-E_OrbTemplate* E_OrbTemplate::NewEntity() { return engine::EntityCast<E_OrbTemplate>(Meta().NewRow()); }
-
-engine::DbEntity* E_OrbTemplate::Factory::NewEntity(engine::DbTable& table) { return new E_OrbTemplate(&table); }
-engine::DbEntity* E_OrbTemplate::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_OrbTemplate(&table, id);
-}
+E_OrbTemplate::E_OrbTemplate(engine::DbTable* table) : RowClass(table) {}
+E_OrbTemplate::E_OrbTemplate(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

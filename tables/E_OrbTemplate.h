@@ -7,27 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_OrbTemplate : public engine::DbEntity {
+class E_OrbTemplate : public engine::RowClass<E_OrbTemplate> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4de43e2cd2fd6381ull, 0xee15067fe8cd168eull};  // gWP90iw+5E2OFs3ofwYV7g
+    static constexpr const char* kTableName = "OrbTemplate";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4c110ecb497e34b0ull, 0x812456ecf0168fbcull};  // sDR+ScsOEUy8jxbw7FYkgQ
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x44d7eb4bc4e37c36ull, 0x30a8f85a9bc476afull};  // NnzjxEvr10SvdsSbWvioMA
     static constexpr engine::EntityId kColumnId_icon = engine::EntityId{0x4e949244694125c5ull, 0x60bc59334d3d83a3ull};  // xSVBaUSSlE6jgz1NM1m8YA
     static constexpr engine::EntityId kColumnId_damageRatio = engine::EntityId{0x42a2fda5c0120a71ull, 0xdd726aad3ee2bd9eull};  // cQoSwKX9okKeveI+rWpy3Q
     static constexpr engine::EntityId kColumnId_element = engine::EntityId{0x4b846c1ff5b98513ull, 0x6e9ee7b2c6b973b2ull};  // E4W59R9shEuyc7nGsueebg
     static constexpr engine::EntityId kColumnId_isActivate = engine::EntityId{0x40c8e89df9abf6b3ull, 0x7e23fff4f6c08690ull};  // s/ar+Z3oyECQhsD29P8jfg
-
-    using Filter = std::function<bool(E_OrbTemplate&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_OrbTemplate&, E_OrbTemplate&)>;
-    using Action = std::function<void(E_OrbTemplate&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TemplateColumn& _f_prefab();
@@ -54,31 +46,12 @@ public:
     explicit E_OrbTemplate(engine::DbTable* table);
     E_OrbTemplate(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_OrbTemplate* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_OrbTemplate*>& FindEntities(const Filter& filter, std::vector<E_OrbTemplate*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_OrbTemplate*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_OrbTemplate* GetEntity(const engine::EntityId& entityId);
-    static E_OrbTemplate* GetEntity(int index);
-    static E_OrbTemplate* GetEntity(const std::string& entityName);
-    static E_OrbTemplate* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_OrbTemplate() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_OrbTemplate>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;
     static engine::ColumnCache<engine::PictureColumn> _ufle12jhs77_f_icon;

@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_PlayData::_metaDefault;
-std::vector<engine::DbEntity*> E_PlayData::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_PlayData::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TextListColumn> E_PlayData::_ufle12jhs77_f_usedCardList;
 engine::ColumnCache<engine::TextListColumn> E_PlayData::_ufle12jhs77_f_myCardList;
@@ -22,21 +20,6 @@ void E_PlayData::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_PlayData::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_PlayData::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table PlayData (89eEoWX1OkSYuoRp8/AVgg)");
-    return *table;
-}
-
-engine::DbEvents& E_PlayData::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_PlayData::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_PlayData::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TextListColumn& E_PlayData::_f_usedCardList() { return _ufle12jhs77_f_usedCardList.Get(MetaDefault(), kColumnId_usedCardList); }
@@ -150,56 +133,5 @@ void E_PlayData::f_mana(int32_t value) {
 
 E_PlayData::E_PlayData() : E_PlayData(MetaDefault()) {}
 E_PlayData::E_PlayData(const engine::EntityId& id) : E_PlayData(MetaDefault(), id) {}
-E_PlayData::E_PlayData(engine::DbTable* table) : engine::DbEntity(table) {}
-E_PlayData::E_PlayData(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_PlayData* E_PlayData::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_PlayData>(&row));
-    };
-    return dynamic_cast<E_PlayData*>(Meta().Find(predicate));
-}
-
-std::vector<E_PlayData*>& E_PlayData::FindEntities(const Filter& filter, std::vector<E_PlayData*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_PlayData>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_PlayData>(&a), *engine::EntityCast<E_PlayData>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_PlayData>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_PlayData*> E_PlayData::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_PlayData*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_PlayData::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_PlayData>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_PlayData>(&a), *engine::EntityCast<E_PlayData>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_PlayData>(&row)); }, predicate, comparison);
-}
-
-E_PlayData* E_PlayData::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_PlayData>(Meta().RowById(entityId)); }
-E_PlayData* E_PlayData::GetEntity(int index) { return engine::EntityCast<E_PlayData>(Meta().RowAt(index)); }
-E_PlayData* E_PlayData::GetEntity(const std::string& entityName) { return engine::EntityCast<E_PlayData>(Meta().RowByName(entityName)); }
-E_PlayData* E_PlayData::NewEntity() { return engine::EntityCast<E_PlayData>(Meta().NewRow()); }
-
-engine::DbEntity* E_PlayData::Factory::NewEntity(engine::DbTable& table) { return new E_PlayData(&table); }
-engine::DbEntity* E_PlayData::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_PlayData(&table, id);
-}
+E_PlayData::E_PlayData(engine::DbTable* table) : RowClass(table) {}
+E_PlayData::E_PlayData(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

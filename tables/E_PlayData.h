@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_PlayData : public engine::DbEntity {
+class E_PlayData : public engine::RowClass<E_PlayData> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x443af565a184d7f3ull, 0x8215f0f36984ba98ull};  // 89eEoWX1OkSYuoRp8/AVgg
+    static constexpr const char* kTableName = "PlayData";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4e5bf63484918733ull, 0x9735b6f31dd3f283ull};  // M4eRhDT2W06D8tMd87Y1lw
     static constexpr engine::EntityId kColumnId_usedCardList = engine::EntityId{0x47fafb5494156bc7ull, 0x9c09f5cac57f4fa7ull};  // x2sVlFT7+kenT3/FyvUJnA
     static constexpr engine::EntityId kColumnId_myCardList = engine::EntityId{0x44d30f2af6b17444ull, 0xd7a5577b2bde18b2ull};  // RHSx9ioP00SyGN4re1el1w
@@ -24,16 +26,6 @@ public:
     static constexpr engine::EntityId kColumnId_lastMinionPlayDataList = engine::EntityId{0x4cc56bce9a04a82aull, 0x5db3cef0228c8dbdull};  // KqgEms5rxUy9jYwi8M6zXQ
     static constexpr engine::EntityId kColumnId_isLegendMode = engine::EntityId{0x43babc801a184bd0ull, 0x3ed52b29e8b63687ull};  // 0EsYGoC8ukOHNrboKSvVPg
     static constexpr engine::EntityId kColumnId_mana = engine::EntityId{0x4b50bee7d8aa1d0cull, 0x519211b188808893ull};  // DB2q2Oe+UEuTiICIsRGSUQ
-
-    using Filter = std::function<bool(E_PlayData&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_PlayData&, E_PlayData&)>;
-    using Action = std::function<void(E_PlayData&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TextListColumn& _f_usedCardList();
@@ -80,31 +72,12 @@ public:
     explicit E_PlayData(engine::DbTable* table);
     E_PlayData(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_PlayData* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_PlayData*>& FindEntities(const Filter& filter, std::vector<E_PlayData*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_PlayData*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_PlayData* GetEntity(const engine::EntityId& entityId);
-    static E_PlayData* GetEntity(int index);
-    static E_PlayData* GetEntity(const std::string& entityName);
-    static E_PlayData* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_PlayData() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_PlayData>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TextListColumn> _ufle12jhs77_f_usedCardList;
     static engine::ColumnCache<engine::TextListColumn> _ufle12jhs77_f_myCardList;

@@ -4,8 +4,6 @@
 #include "tables/E_AllStageActorData.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_StageActorData::_metaDefault;
-std::vector<engine::DbEntity*> E_StageActorData::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_StageActorData::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::NestedColumn> E_StageActorData::_ufle12jhs77_f_AllStageActorData;
 
@@ -13,21 +11,6 @@ void E_StageActorData::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_StageActorData::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_StageActorData::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table StageActorData (dE4LQ3k3eEGolrNAW+nHRQ)");
-    return *table;
-}
-
-engine::DbEvents& E_StageActorData::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_StageActorData::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_StageActorData::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::NestedColumn& E_StageActorData::_f_AllStageActorData() { return _ufle12jhs77_f_AllStageActorData.Get(MetaDefault(), kColumnId_AllStageActorData); }
@@ -52,56 +35,5 @@ std::vector<E_AllStageActorData*>* E_StageActorData::f_AllStageActorData() const
 
 E_StageActorData::E_StageActorData() : E_StageActorData(MetaDefault()) {}
 E_StageActorData::E_StageActorData(const engine::EntityId& id) : E_StageActorData(MetaDefault(), id) {}
-E_StageActorData::E_StageActorData(engine::DbTable* table) : engine::DbEntity(table) {}
-E_StageActorData::E_StageActorData(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_StageActorData* E_StageActorData::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_StageActorData>(&row));
-    };
-    return dynamic_cast<E_StageActorData*>(Meta().Find(predicate));
-}
-
-std::vector<E_StageActorData*>& E_StageActorData::FindEntities(const Filter& filter, std::vector<E_StageActorData*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_StageActorData>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_StageActorData>(&a), *engine::EntityCast<E_StageActorData>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_StageActorData>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_StageActorData*> E_StageActorData::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_StageActorData*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_StageActorData::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_StageActorData>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_StageActorData>(&a), *engine::EntityCast<E_StageActorData>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_StageActorData>(&row)); }, predicate, comparison);
-}
-
-E_StageActorData* E_StageActorData::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_StageActorData>(Meta().RowById(entityId)); }
-E_StageActorData* E_StageActorData::GetEntity(int index) { return engine::EntityCast<E_StageActorData>(Meta().RowAt(index)); }
-E_StageActorData* E_StageActorData::GetEntity(const std::string& entityName) { return engine::EntityCast<E_StageActorData>(Meta().RowByName(entityName)); }
-E_StageActorData* E_StageActorData::NewEntity() { return engine::EntityCast<E_StageActorData>(Meta().NewRow()); }
-
-engine::DbEntity* E_StageActorData::Factory::NewEntity(engine::DbTable& table) { return new E_StageActorData(&table); }
-engine::DbEntity* E_StageActorData::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_StageActorData(&table, id);
-}
+E_StageActorData::E_StageActorData(engine::DbTable* table) : RowClass(table) {}
+E_StageActorData::E_StageActorData(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

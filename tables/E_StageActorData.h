@@ -7,25 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_AllStageActorData;
 
-class E_StageActorData : public engine::DbEntity {
+class E_StageActorData : public engine::RowClass<E_StageActorData> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x41783779430b4e74ull, 0x45c7e95b40b396a8ull};  // dE4LQ3k3eEGolrNAW+nHRQ
+    static constexpr const char* kTableName = "StageActorData";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4fccd6c7f05a7c2bull, 0x8b8103c3518d42a6ull};  // K3xa8MfWzE+mQo1RwwOBiw
     static constexpr engine::EntityId kColumnId_AllStageActorData = engine::EntityId{0x4472e3bdccd41d00ull, 0xaaed0e168b3e8bb2ull};  // AB3UzL3jckSyiz6LFg7tqg
-
-    using Filter = std::function<bool(E_StageActorData&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_StageActorData&, E_StageActorData&)>;
-    using Action = std::function<void(E_StageActorData&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::NestedColumn& _f_AllStageActorData();
@@ -42,31 +34,12 @@ public:
     explicit E_StageActorData(engine::DbTable* table);
     E_StageActorData(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_StageActorData* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_StageActorData*>& FindEntities(const Filter& filter, std::vector<E_StageActorData*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_StageActorData*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_StageActorData* GetEntity(const engine::EntityId& entityId);
-    static E_StageActorData* GetEntity(int index);
-    static E_StageActorData* GetEntity(const std::string& entityName);
-    static E_StageActorData* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_StageActorData() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_StageActorData>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::NestedColumn> _ufle12jhs77_f_AllStageActorData;
     mutable std::unique_ptr<std::vector<E_AllStageActorData*>> _ufle12jhs_AllStageActorData;

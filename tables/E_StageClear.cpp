@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_StageClear::_metaDefault;
-std::vector<engine::DbEntity*> E_StageClear::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_StageClear::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::IntColumn> E_StageClear::_ufle12jhs77_f_majorStage;
 engine::ColumnCache<engine::IntColumn> E_StageClear::_ufle12jhs77_f_maxReachMinorStage;
@@ -16,21 +14,6 @@ void E_StageClear::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_StageClear::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_StageClear::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table StageClear (1DRJZIPF70+eTCz3VElBFw)");
-    return *table;
-}
-
-engine::DbEvents& E_StageClear::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_StageClear::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_StageClear::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::IntColumn& E_StageClear::_f_majorStage() { return _ufle12jhs77_f_majorStage.Get(MetaDefault(), kColumnId_majorStage); }
@@ -90,56 +73,5 @@ void E_StageClear::f_receiveLegendReward(bool value) {
 
 E_StageClear::E_StageClear() : E_StageClear(MetaDefault()) {}
 E_StageClear::E_StageClear(const engine::EntityId& id) : E_StageClear(MetaDefault(), id) {}
-E_StageClear::E_StageClear(engine::DbTable* table) : engine::DbEntity(table) {}
-E_StageClear::E_StageClear(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_StageClear* E_StageClear::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_StageClear>(&row));
-    };
-    return dynamic_cast<E_StageClear*>(Meta().Find(predicate));
-}
-
-std::vector<E_StageClear*>& E_StageClear::FindEntities(const Filter& filter, std::vector<E_StageClear*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_StageClear>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_StageClear>(&a), *engine::EntityCast<E_StageClear>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_StageClear>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_StageClear*> E_StageClear::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_StageClear*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_StageClear::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_StageClear>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_StageClear>(&a), *engine::EntityCast<E_StageClear>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_StageClear>(&row)); }, predicate, comparison);
-}
-
-E_StageClear* E_StageClear::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_StageClear>(Meta().RowById(entityId)); }
-E_StageClear* E_StageClear::GetEntity(int index) { return engine::EntityCast<E_StageClear>(Meta().RowAt(index)); }
-E_StageClear* E_StageClear::GetEntity(const std::string& entityName) { return engine::EntityCast<E_StageClear>(Meta().RowByName(entityName)); }
-E_StageClear* E_StageClear::NewEntity() { return engine::EntityCast<E_StageClear>(Meta().NewRow()); }
-
-engine::DbEntity* E_StageClear::Factory::NewEntity(engine::DbTable& table) { return new E_StageClear(&table); }
-engine::DbEntity* E_StageClear::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_StageClear(&table, id);
-}
+E_StageClear::E_StageClear(engine::DbTable* table) : RowClass(table) {}
+E_StageClear::E_StageClear(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,27 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_StageClear : public engine::DbEntity {
+class E_StageClear : public engine::RowClass<E_StageClear> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4fefc583644934d4ull, 0x17414954f72c4c9eull};  // 1DRJZIPF70+eTCz3VElBFw
+    static constexpr const char* kTableName = "StageClear";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x473092e75b904074ull, 0x30ec52761f5ec4b4ull};  // dECQW+eSMEe0xF4fdlLsMA
     static constexpr engine::EntityId kColumnId_majorStage = engine::EntityId{0x4fddbfcee1ef1e59ull, 0x3e2c3252214a73a9ull};  // WR7v4c6/3U+pc0ohUjIsPg
     static constexpr engine::EntityId kColumnId_maxReachMinorStage = engine::EntityId{0x440e9ebf2e1ba532ull, 0xf7e5a2bc7b83b3a3ull};  // MqUbLr+eDkSjs4N7vKLl9w
     static constexpr engine::EntityId kColumnId_receiveReward = engine::EntityId{0x4a5719997e93b138ull, 0x636c981e51a61ebdull};  // OLGTfpkZV0q9HqZRHphsYw
     static constexpr engine::EntityId kColumnId_maxReachLegendMinorStage = engine::EntityId{0x4c9f5c218666089eull, 0x0e58095671b4bbacull};  // nghmhiFcn0ysu7RxVglYDg
     static constexpr engine::EntityId kColumnId_receiveLegendReward = engine::EntityId{0x4a773f0eeda2ea5full, 0xe4749a16847b42a3ull};  // X+qi7Q4/d0qjQnuEFpp05A
-
-    using Filter = std::function<bool(E_StageClear&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_StageClear&, E_StageClear&)>;
-    using Action = std::function<void(E_StageClear&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::IntColumn& _f_majorStage();
@@ -56,31 +48,12 @@ public:
     explicit E_StageClear(engine::DbTable* table);
     E_StageClear(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_StageClear* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_StageClear*>& FindEntities(const Filter& filter, std::vector<E_StageClear*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_StageClear*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_StageClear* GetEntity(const engine::EntityId& entityId);
-    static E_StageClear* GetEntity(int index);
-    static E_StageClear* GetEntity(const std::string& entityName);
-    static E_StageClear* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_StageClear() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_StageClear>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_majorStage;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_maxReachMinorStage;

@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_Timer::_metaDefault;
-std::vector<engine::DbEntity*> E_Timer::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_Timer::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::IntColumn> E_Timer::_ufle12jhs77_f_startTime;
 engine::ColumnCache<engine::IntColumn> E_Timer::_ufle12jhs77_f_finishTime;
@@ -14,21 +12,6 @@ void E_Timer::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_Timer::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_Timer::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table Timer (S+HKj6CCvkiawi/Qqr5qHg)");
-    return *table;
-}
-
-engine::DbEvents& E_Timer::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_Timer::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_Timer::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::IntColumn& E_Timer::_f_startTime() { return _ufle12jhs77_f_startTime.Get(MetaDefault(), kColumnId_startTime); }
@@ -70,56 +53,5 @@ void E_Timer::f_remainedRewardCount(int32_t value) {
 
 E_Timer::E_Timer() : E_Timer(MetaDefault()) {}
 E_Timer::E_Timer(const engine::EntityId& id) : E_Timer(MetaDefault(), id) {}
-E_Timer::E_Timer(engine::DbTable* table) : engine::DbEntity(table) {}
-E_Timer::E_Timer(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_Timer* E_Timer::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_Timer>(&row));
-    };
-    return dynamic_cast<E_Timer*>(Meta().Find(predicate));
-}
-
-std::vector<E_Timer*>& E_Timer::FindEntities(const Filter& filter, std::vector<E_Timer*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_Timer>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_Timer>(&a), *engine::EntityCast<E_Timer>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_Timer>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_Timer*> E_Timer::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_Timer*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_Timer::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_Timer>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_Timer>(&a), *engine::EntityCast<E_Timer>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_Timer>(&row)); }, predicate, comparison);
-}
-
-E_Timer* E_Timer::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_Timer>(Meta().RowById(entityId)); }
-E_Timer* E_Timer::GetEntity(int index) { return engine::EntityCast<E_Timer>(Meta().RowAt(index)); }
-E_Timer* E_Timer::GetEntity(const std::string& entityName) { return engine::EntityCast<E_Timer>(Meta().RowByName(entityName)); }
-E_Timer* E_Timer::NewEntity() { return engine::EntityCast<E_Timer>(Meta().NewRow()); }
-
-engine::DbEntity* E_Timer::Factory::NewEntity(engine::DbTable& table) { return new E_Timer(&table); }
-engine::DbEntity* E_Timer::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_Timer(&table, id);
-}
+E_Timer::E_Timer(engine::DbTable* table) : RowClass(table) {}
+E_Timer::E_Timer(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,25 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_Timer : public engine::DbEntity {
+class E_Timer : public engine::RowClass<E_Timer> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x48be82a08fcae14bull, 0x1e6abeaad02fc29aull};  // S+HKj6CCvkiawi/Qqr5qHg
+    static constexpr const char* kTableName = "Timer";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x44695c5404492ddfull, 0xeff0ed42a4bfe6a4ull};  // 3y1JBFRcaUSk5r+kQu3w7w
     static constexpr engine::EntityId kColumnId_startTime = engine::EntityId{0x4a270c4f83c3fdbfull, 0x9ab6ae303c3a8f8dull};  // v/3Dg08MJ0qNjzo8MK62mg
     static constexpr engine::EntityId kColumnId_finishTime = engine::EntityId{0x485c0a073c67f3bfull, 0x9155bfb2aae29b8dull};  // v/NnPAcKXEiNm+Kqsr9VkQ
     static constexpr engine::EntityId kColumnId_remainedRewardCount = engine::EntityId{0x4dfd49ce25c72ccfull, 0xcff981a89ef69d82ull};  // zyzHJc5J/U2CnfaeqIH5zw
-
-    using Filter = std::function<bool(E_Timer&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_Timer&, E_Timer&)>;
-    using Action = std::function<void(E_Timer&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::IntColumn& _f_startTime();
@@ -48,31 +40,12 @@ public:
     explicit E_Timer(engine::DbTable* table);
     E_Timer(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_Timer* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_Timer*>& FindEntities(const Filter& filter, std::vector<E_Timer*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_Timer*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_Timer* GetEntity(const engine::EntityId& entityId);
-    static E_Timer* GetEntity(int index);
-    static E_Timer* GetEntity(const std::string& entityName);
-    static E_Timer* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_Timer() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_Timer>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_startTime;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_finishTime;

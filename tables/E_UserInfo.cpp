@@ -4,8 +4,6 @@
 #include "tables/E_stat.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_UserInfo::_metaDefault;
-std::vector<engine::DbEntity*> E_UserInfo::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_UserInfo::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TextColumn> E_UserInfo::_ufle12jhs77_f_id;
 engine::ColumnCache<engine::TextColumn> E_UserInfo::_ufle12jhs77_f_username;
@@ -24,21 +22,6 @@ void E_UserInfo::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_UserInfo::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_UserInfo::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table UserInfo (LkmTfe+hYk2K04h8DWjWcQ)");
-    return *table;
-}
-
-engine::DbEvents& E_UserInfo::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_UserInfo::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_UserInfo::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TextColumn& E_UserInfo::_f_id() { return _ufle12jhs77_f_id.Get(MetaDefault(), kColumnId_id); }
@@ -162,56 +145,5 @@ std::vector<E_stat*>* E_UserInfo::f_stat() const {
 
 E_UserInfo::E_UserInfo() : E_UserInfo(MetaDefault()) {}
 E_UserInfo::E_UserInfo(const engine::EntityId& id) : E_UserInfo(MetaDefault(), id) {}
-E_UserInfo::E_UserInfo(engine::DbTable* table) : engine::DbEntity(table) {}
-E_UserInfo::E_UserInfo(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_UserInfo* E_UserInfo::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_UserInfo>(&row));
-    };
-    return dynamic_cast<E_UserInfo*>(Meta().Find(predicate));
-}
-
-std::vector<E_UserInfo*>& E_UserInfo::FindEntities(const Filter& filter, std::vector<E_UserInfo*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_UserInfo>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_UserInfo>(&a), *engine::EntityCast<E_UserInfo>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_UserInfo>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_UserInfo*> E_UserInfo::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_UserInfo*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_UserInfo::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_UserInfo>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_UserInfo>(&a), *engine::EntityCast<E_UserInfo>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_UserInfo>(&row)); }, predicate, comparison);
-}
-
-E_UserInfo* E_UserInfo::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_UserInfo>(Meta().RowById(entityId)); }
-E_UserInfo* E_UserInfo::GetEntity(int index) { return engine::EntityCast<E_UserInfo>(Meta().RowAt(index)); }
-E_UserInfo* E_UserInfo::GetEntity(const std::string& entityName) { return engine::EntityCast<E_UserInfo>(Meta().RowByName(entityName)); }
-E_UserInfo* E_UserInfo::NewEntity() { return engine::EntityCast<E_UserInfo>(Meta().NewRow()); }
-
-engine::DbEntity* E_UserInfo::Factory::NewEntity(engine::DbTable& table) { return new E_UserInfo(&table); }
-engine::DbEntity* E_UserInfo::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_UserInfo(&table, id);
-}
+E_UserInfo::E_UserInfo(engine::DbTable* table) : RowClass(table) {}
+E_UserInfo::E_UserInfo(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

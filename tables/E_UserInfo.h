@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_stat;
 
-class E_UserInfo : public engine::DbEntity {
+class E_UserInfo : public engine::RowClass<E_UserInfo> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4d62a1ef7d93492eull, 0x71d6680d7c88d38aull};  // LkmTfe+hYk2K04h8DWjWcQ
+    static constexpr const char* kTableName = "UserInfo";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4ab75bb539eec8e7ull, 0xc5b5bdb81e2a5fa1ull};  // 58juObVbt0qhXyoeuL21xQ
     static constexpr engine::EntityId kColumnId_id = engine::EntityId{0x4d4d102e35b518bbull, 0x6f8d93aa4a5a769aull};  // uxi1NS4QTU2adlpKqpONbw
     static constexpr engine::EntityId kColumnId_username = engine::EntityId{0x4353a818c6743149ull, 0x6ed490cd6a8b059full};  // STF0xhioU0OfBYtqzZDUbg
@@ -27,16 +29,6 @@ public:
     static constexpr engine::EntityId kColumnId_silverBoxCount = engine::EntityId{0x4e2c653d86a0d7b2ull, 0xbdd0260607871297ull};  // steghj1lLE6XEocHBibQvQ
     static constexpr engine::EntityId kColumnId_goldBoxCount = engine::EntityId{0x454923c653bc987dull, 0x8eda89f9d88bd5bbull};  // fZi8U8YjSUW71YvY+Ynajg
     static constexpr engine::EntityId kColumnId_stat = engine::EntityId{0x468d99cfdf7a37b5ull, 0xf5b0a7efe3c4a6b6ull};  // tTd638+ZjUa2psTj76ew9Q
-
-    using Filter = std::function<bool(E_UserInfo&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_UserInfo&, E_UserInfo&)>;
-    using Action = std::function<void(E_UserInfo&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TextColumn& _f_id();
@@ -86,31 +78,12 @@ public:
     explicit E_UserInfo(engine::DbTable* table);
     E_UserInfo(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_UserInfo* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_UserInfo*>& FindEntities(const Filter& filter, std::vector<E_UserInfo*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_UserInfo*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_UserInfo* GetEntity(const engine::EntityId& entityId);
-    static E_UserInfo* GetEntity(int index);
-    static E_UserInfo* GetEntity(const std::string& entityName);
-    static E_UserInfo* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_UserInfo() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_UserInfo>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TextColumn> _ufle12jhs77_f_id;
     static engine::ColumnCache<engine::TextColumn> _ufle12jhs77_f_username;

@@ -4,8 +4,6 @@
 #include "tables/E_WarriorTemplate.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_WarriorInventory::_metaDefault;
-std::vector<engine::DbEntity*> E_WarriorInventory::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_WarriorInventory::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_WarriorInventory::_ufle12jhs77_f_template;
 engine::ColumnCache<engine::IntColumn> E_WarriorInventory::_ufle12jhs77_f_level;
@@ -24,21 +22,6 @@ void E_WarriorInventory::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_WarriorInventory::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_WarriorInventory::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table WarriorInventory (qe21KjGNcEexzrmROkhYxA)");
-    return *table;
-}
-
-engine::DbEvents& E_WarriorInventory::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_WarriorInventory::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_WarriorInventory::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_WarriorInventory::_f_template() { return _ufle12jhs77_f_template.Get(MetaDefault(), kColumnId_template); }
@@ -161,56 +144,5 @@ void E_WarriorInventory::f_isNew(bool value) {
 
 E_WarriorInventory::E_WarriorInventory() : E_WarriorInventory(MetaDefault()) {}
 E_WarriorInventory::E_WarriorInventory(const engine::EntityId& id) : E_WarriorInventory(MetaDefault(), id) {}
-E_WarriorInventory::E_WarriorInventory(engine::DbTable* table) : engine::DbEntity(table) {}
-E_WarriorInventory::E_WarriorInventory(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_WarriorInventory* E_WarriorInventory::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_WarriorInventory>(&row));
-    };
-    return dynamic_cast<E_WarriorInventory*>(Meta().Find(predicate));
-}
-
-std::vector<E_WarriorInventory*>& E_WarriorInventory::FindEntities(const Filter& filter, std::vector<E_WarriorInventory*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WarriorInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WarriorInventory>(&a), *engine::EntityCast<E_WarriorInventory>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_WarriorInventory>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_WarriorInventory*> E_WarriorInventory::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_WarriorInventory*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_WarriorInventory::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WarriorInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WarriorInventory>(&a), *engine::EntityCast<E_WarriorInventory>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_WarriorInventory>(&row)); }, predicate, comparison);
-}
-
-E_WarriorInventory* E_WarriorInventory::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_WarriorInventory>(Meta().RowById(entityId)); }
-E_WarriorInventory* E_WarriorInventory::GetEntity(int index) { return engine::EntityCast<E_WarriorInventory>(Meta().RowAt(index)); }
-E_WarriorInventory* E_WarriorInventory::GetEntity(const std::string& entityName) { return engine::EntityCast<E_WarriorInventory>(Meta().RowByName(entityName)); }
-E_WarriorInventory* E_WarriorInventory::NewEntity() { return engine::EntityCast<E_WarriorInventory>(Meta().NewRow()); }
-
-engine::DbEntity* E_WarriorInventory::Factory::NewEntity(engine::DbTable& table) { return new E_WarriorInventory(&table); }
-engine::DbEntity* E_WarriorInventory::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_WarriorInventory(&table, id);
-}
+E_WarriorInventory::E_WarriorInventory(engine::DbTable* table) : RowClass(table) {}
+E_WarriorInventory::E_WarriorInventory(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

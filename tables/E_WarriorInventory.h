@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_WarriorTemplate;
 
-class E_WarriorInventory : public engine::DbEntity {
+class E_WarriorInventory : public engine::RowClass<E_WarriorInventory> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x47708d312ab5eda9ull, 0xc458483a91b9ceb1ull};  // qe21KjGNcEexzrmROkhYxA
+    static constexpr const char* kTableName = "WarriorInventory";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x49a278d0929787bcull, 0xbed3be59ee65e794ull};  // vIeXktB4okmU52XuWb7Tvg
     static constexpr engine::EntityId kColumnId_template = engine::EntityId{0x40c018f3a80da204ull, 0x255aab9900d9d5a2ull};  // BKINqPMYwECi1dkAmataJQ
     static constexpr engine::EntityId kColumnId_level = engine::EntityId{0x4665566cb7e3ca18ull, 0x8eb30bc74a83b3acull};  // GMrjt2xWZUass4NKxwuzjg
@@ -27,16 +29,6 @@ public:
     static constexpr engine::EntityId kColumnId_isUsing = engine::EntityId{0x4d8e5a941409b76full, 0x86b9f49e29896ba3ull};  // b7cJFJRajk2ja4kpnvS5hg
     static constexpr engine::EntityId kColumnId_isHaving = engine::EntityId{0x49396225aecc76a4ull, 0xf51a5622df5b4897ull};  // pHbMriViOUmXSFvfIlYa9Q
     static constexpr engine::EntityId kColumnId_isNew = engine::EntityId{0x485f418ba9d686ccull, 0x2b08d12a520d87a7ull};  // zIbWqYtBX0inhw1SKtEIKw
-
-    using Filter = std::function<bool(E_WarriorInventory&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_WarriorInventory&, E_WarriorInventory&)>;
-    using Action = std::function<void(E_WarriorInventory&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_template();
@@ -86,31 +78,12 @@ public:
     explicit E_WarriorInventory(engine::DbTable* table);
     E_WarriorInventory(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_WarriorInventory* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_WarriorInventory*>& FindEntities(const Filter& filter, std::vector<E_WarriorInventory*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_WarriorInventory*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_WarriorInventory* GetEntity(const engine::EntityId& entityId);
-    static E_WarriorInventory* GetEntity(int index);
-    static E_WarriorInventory* GetEntity(const std::string& entityName);
-    static E_WarriorInventory* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_WarriorInventory() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_WarriorInventory>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_template;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_level;

@@ -3,8 +3,6 @@
 
 #include "tables/RowFactories.h"
 
-engine::TableCache E_WarriorTemplate::_metaDefault;
-std::vector<engine::DbEntity*> E_WarriorTemplate::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_WarriorTemplate::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TemplateColumn> E_WarriorTemplate::_ufle12jhs77_f_prefab;
 engine::ColumnCache<engine::PictureColumn> E_WarriorTemplate::_ufle12jhs77_f_icon;
@@ -18,21 +16,6 @@ void E_WarriorTemplate::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_WarriorTemplate::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_WarriorTemplate::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table WarriorTemplate (Ls17efdW5E6wvkv66SP+iA)");
-    return *table;
-}
-
-engine::DbEvents& E_WarriorTemplate::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_WarriorTemplate::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_WarriorTemplate::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TemplateColumn& E_WarriorTemplate::_f_prefab() { return _ufle12jhs77_f_prefab.Get(MetaDefault(), kColumnId_prefab); }
@@ -102,56 +85,5 @@ void E_WarriorTemplate::f_uniqueness(int32_t value) {
 
 E_WarriorTemplate::E_WarriorTemplate() : E_WarriorTemplate(MetaDefault()) {}
 E_WarriorTemplate::E_WarriorTemplate(const engine::EntityId& id) : E_WarriorTemplate(MetaDefault(), id) {}
-E_WarriorTemplate::E_WarriorTemplate(engine::DbTable* table) : engine::DbEntity(table) {}
-E_WarriorTemplate::E_WarriorTemplate(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_WarriorTemplate* E_WarriorTemplate::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_WarriorTemplate>(&row));
-    };
-    return dynamic_cast<E_WarriorTemplate*>(Meta().Find(predicate));
-}
-
-std::vector<E_WarriorTemplate*>& E_WarriorTemplate::FindEntities(const Filter& filter, std::vector<E_WarriorTemplate*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WarriorTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WarriorTemplate>(&a), *engine::EntityCast<E_WarriorTemplate>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_WarriorTemplate>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_WarriorTemplate*> E_WarriorTemplate::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_WarriorTemplate*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_WarriorTemplate::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WarriorTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WarriorTemplate>(&a), *engine::EntityCast<E_WarriorTemplate>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_WarriorTemplate>(&row)); }, predicate, comparison);
-}
-
-E_WarriorTemplate* E_WarriorTemplate::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_WarriorTemplate>(Meta().RowById(entityId)); }
-E_WarriorTemplate* E_WarriorTemplate::GetEntity(int index) { return engine::EntityCast<E_WarriorTemplate>(Meta().RowAt(index)); }
-E_WarriorTemplate* E_WarriorTemplate::GetEntity(const std::string& entityName) { return engine::EntityCast<E_WarriorTemplate>(Meta().RowByName(entityName)); }
-E_WarriorTemplate* E_WarriorTemplate::NewEntity() { return engine::EntityCast<E_WarriorTemplate>(Meta().NewRow()); }
-
-engine::DbEntity* E_WarriorTemplate::Factory::NewEntity(engine::DbTable& table) { return new E_WarriorTemplate(&table); }
-engine::DbEntity* E_WarriorTemplate::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_WarriorTemplate(&table, id);
-}
+E_WarriorTemplate::E_WarriorTemplate(engine::DbTable* table) : RowClass(table) {}
+E_WarriorTemplate::E_WarriorTemplate(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

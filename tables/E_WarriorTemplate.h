@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
-class E_WarriorTemplate : public engine::DbEntity {
+class E_WarriorTemplate : public engine::RowClass<E_WarriorTemplate> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x4ee456f7797bcd2eull, 0x88fe23e9fa4bbeb0ull};  // Ls17efdW5E6wvkv66SP+iA
+    static constexpr const char* kTableName = "WarriorTemplate";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x483702ffbcb73196ull, 0xdccf19317d498db6ull};  // ljG3vP8CN0i2jUl9MRnP3A
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x4a8921d0b5176225ull, 0x6827a9eec6113e93ull};  // JWIXtdAhiUqTPhHG7qknaA
     static constexpr engine::EntityId kColumnId_icon = engine::EntityId{0x47d641fe906381d1ull, 0x7cb3b2b741ef6aaaull};  // 0YFjkP5B1keqau9Bt7KzfA
@@ -20,16 +22,6 @@ public:
     static constexpr engine::EntityId kColumnId_attackRange = engine::EntityId{0x4e89d6c4c74d2da0ull, 0x4c06b143172a1792ull};  // oC1Nx8TWiU6SFyoXQ7EGTA
     static constexpr engine::EntityId kColumnId_attackSpeed = engine::EntityId{0x4c23a3ea8b44bf6dull, 0x3c624c7c4468bebcull};  // bb9Ei+qjI0y8vmhEfExiPA
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x447876839908ce4eull, 0x57247adab95e18beull};  // Ts4ImYN2eES+GF652nokVw
-
-    using Filter = std::function<bool(E_WarriorTemplate&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_WarriorTemplate&, E_WarriorTemplate&)>;
-    using Action = std::function<void(E_WarriorTemplate&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TemplateColumn& _f_prefab();
@@ -62,31 +54,12 @@ public:
     explicit E_WarriorTemplate(engine::DbTable* table);
     E_WarriorTemplate(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_WarriorTemplate* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_WarriorTemplate*>& FindEntities(const Filter& filter, std::vector<E_WarriorTemplate*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_WarriorTemplate*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_WarriorTemplate* GetEntity(const engine::EntityId& entityId);
-    static E_WarriorTemplate* GetEntity(int index);
-    static E_WarriorTemplate* GetEntity(const std::string& entityName);
-    static E_WarriorTemplate* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_WarriorTemplate() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_WarriorTemplate>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;
     static engine::ColumnCache<engine::PictureColumn> _ufle12jhs77_f_icon;

@@ -4,8 +4,6 @@
 #include "tables/E_WeaponTemplate.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_WeaponInventory::_metaDefault;
-std::vector<engine::DbEntity*> E_WeaponInventory::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_WeaponInventory::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_WeaponInventory::_ufle12jhs77_f_template;
 engine::ColumnCache<engine::IntColumn> E_WeaponInventory::_ufle12jhs77_f_level;
@@ -25,21 +23,6 @@ void E_WeaponInventory::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_WeaponInventory::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_WeaponInventory::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table WeaponInventory (a8O3XklpTkCSo7tfTMW/7Q)");
-    return *table;
-}
-
-engine::DbEvents& E_WeaponInventory::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_WeaponInventory::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_WeaponInventory::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_WeaponInventory::_f_template() { return _ufle12jhs77_f_template.Get(MetaDefault(), kColumnId_template); }
@@ -171,56 +154,5 @@ void E_WeaponInventory::f_isNew(bool value) {
 
 E_WeaponInventory::E_WeaponInventory() : E_WeaponInventory(MetaDefault()) {}
 E_WeaponInventory::E_WeaponInventory(const engine::EntityId& id) : E_WeaponInventory(MetaDefault(), id) {}
-E_WeaponInventory::E_WeaponInventory(engine::DbTable* table) : engine::DbEntity(table) {}
-E_WeaponInventory::E_WeaponInventory(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_WeaponInventory* E_WeaponInventory::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_WeaponInventory>(&row));
-    };
-    return dynamic_cast<E_WeaponInventory*>(Meta().Find(predicate));
-}
-
-std::vector<E_WeaponInventory*>& E_WeaponInventory::FindEntities(const Filter& filter, std::vector<E_WeaponInventory*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WeaponInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WeaponInventory>(&a), *engine::EntityCast<E_WeaponInventory>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_WeaponInventory>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_WeaponInventory*> E_WeaponInventory::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_WeaponInventory*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_WeaponInventory::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WeaponInventory>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WeaponInventory>(&a), *engine::EntityCast<E_WeaponInventory>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_WeaponInventory>(&row)); }, predicate, comparison);
-}
-
-E_WeaponInventory* E_WeaponInventory::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_WeaponInventory>(Meta().RowById(entityId)); }
-E_WeaponInventory* E_WeaponInventory::GetEntity(int index) { return engine::EntityCast<E_WeaponInventory>(Meta().RowAt(index)); }
-E_WeaponInventory* E_WeaponInventory::GetEntity(const std::string& entityName) { return engine::EntityCast<E_WeaponInventory>(Meta().RowByName(entityName)); }
-E_WeaponInventory* E_WeaponInventory::NewEntity() { return engine::EntityCast<E_WeaponInventory>(Meta().NewRow()); }
-
-engine::DbEntity* E_WeaponInventory::Factory::NewEntity(engine::DbTable& table) { return new E_WeaponInventory(&table); }
-engine::DbEntity* E_WeaponInventory::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_WeaponInventory(&table, id);
-}
+E_WeaponInventory::E_WeaponInventory(engine::DbTable* table) : RowClass(table) {}
+E_WeaponInventory::E_WeaponInventory(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

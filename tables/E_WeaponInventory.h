@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_WeaponTemplate;
 
-class E_WeaponInventory : public engine::DbEntity {
+class E_WeaponInventory : public engine::RowClass<E_WeaponInventory> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x404e69495eb7c36bull, 0xedbfc54c5fbba392ull};  // a8O3XklpTkCSo7tfTMW/7Q
+    static constexpr const char* kTableName = "WeaponInventory";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x439ee9e767ffffc7ull, 0x2c3e39361f2f94b8ull};  // x///Z+fpnkO4lC8fNjk+LA
     static constexpr engine::EntityId kColumnId_template = engine::EntityId{0x419754e47248581eull, 0x84a1a331e51a1d99ull};  // HlhIcuRUl0GZHRrlMaOhhA
     static constexpr engine::EntityId kColumnId_level = engine::EntityId{0x441b5f1c8fa4cf68ull, 0x15906c667d3f4fb3ull};  // aM+kjxxfG0SzTz99ZmyQFQ
@@ -28,16 +30,6 @@ public:
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x4aeb6dc22d883a38ull, 0x660811a8cd76ba94ull};  // ODqILcJt60qUunbNqBEIZg
     static constexpr engine::EntityId kColumnId_isUsing = engine::EntityId{0x442379523ef982ccull, 0x9cc23a89da02c497ull};  // zIL5PlJ5I0SXxALaiTrCnA
     static constexpr engine::EntityId kColumnId_isNew = engine::EntityId{0x48b1d6e34fbeb0c4ull, 0x8c26dfeae3e40885ull};  // xLC+T+PWsUiFCOTj6t8mjA
-
-    using Filter = std::function<bool(E_WeaponInventory&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_WeaponInventory&, E_WeaponInventory&)>;
-    using Action = std::function<void(E_WeaponInventory&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_template();
@@ -90,31 +82,12 @@ public:
     explicit E_WeaponInventory(engine::DbTable* table);
     E_WeaponInventory(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_WeaponInventory* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_WeaponInventory*>& FindEntities(const Filter& filter, std::vector<E_WeaponInventory*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_WeaponInventory*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_WeaponInventory* GetEntity(const engine::EntityId& entityId);
-    static E_WeaponInventory* GetEntity(int index);
-    static E_WeaponInventory* GetEntity(const std::string& entityName);
-    static E_WeaponInventory* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_WeaponInventory() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_WeaponInventory>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_template;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_level;

@@ -4,8 +4,6 @@
 #include "tables/E_projectiles.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_WeaponTemplate::_metaDefault;
-std::vector<engine::DbEntity*> E_WeaponTemplate::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_WeaponTemplate::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::TemplateColumn> E_WeaponTemplate::_ufle12jhs77_f_prefab;
 engine::ColumnCache<engine::PictureColumn> E_WeaponTemplate::_ufle12jhs77_f_icon;
@@ -21,21 +19,6 @@ void E_WeaponTemplate::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_WeaponTemplate::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, false);
-}
-
-engine::DbTable& E_WeaponTemplate::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table WeaponTemplate (qo2MWQCClkWByQoCou+AMQ)");
-    return *table;
-}
-
-engine::DbEvents& E_WeaponTemplate::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_WeaponTemplate::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_WeaponTemplate::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::TemplateColumn& E_WeaponTemplate::_f_prefab() { return _ufle12jhs77_f_prefab.Get(MetaDefault(), kColumnId_prefab); }
@@ -124,56 +107,5 @@ std::vector<E_projectiles*>* E_WeaponTemplate::f_projectiles() const {
 
 E_WeaponTemplate::E_WeaponTemplate() : E_WeaponTemplate(MetaDefault()) {}
 E_WeaponTemplate::E_WeaponTemplate(const engine::EntityId& id) : E_WeaponTemplate(MetaDefault(), id) {}
-E_WeaponTemplate::E_WeaponTemplate(engine::DbTable* table) : engine::DbEntity(table) {}
-E_WeaponTemplate::E_WeaponTemplate(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_WeaponTemplate* E_WeaponTemplate::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_WeaponTemplate>(&row));
-    };
-    return dynamic_cast<E_WeaponTemplate*>(Meta().Find(predicate));
-}
-
-std::vector<E_WeaponTemplate*>& E_WeaponTemplate::FindEntities(const Filter& filter, std::vector<E_WeaponTemplate*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WeaponTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WeaponTemplate>(&a), *engine::EntityCast<E_WeaponTemplate>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_WeaponTemplate>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_WeaponTemplate*> E_WeaponTemplate::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_WeaponTemplate*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_WeaponTemplate::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_WeaponTemplate>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_WeaponTemplate>(&a), *engine::EntityCast<E_WeaponTemplate>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_WeaponTemplate>(&row)); }, predicate, comparison);
-}
-
-E_WeaponTemplate* E_WeaponTemplate::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_WeaponTemplate>(Meta().RowById(entityId)); }
-E_WeaponTemplate* E_WeaponTemplate::GetEntity(int index) { return engine::EntityCast<E_WeaponTemplate>(Meta().RowAt(index)); }
-E_WeaponTemplate* E_WeaponTemplate::GetEntity(const std::string& entityName) { return engine::EntityCast<E_WeaponTemplate>(Meta().RowByName(entityName)); }
-E_WeaponTemplate* E_WeaponTemplate::NewEntity() { return engine::EntityCast<E_WeaponTemplate>(Meta().NewRow()); }
-
-engine::DbEntity* E_WeaponTemplate::Factory::NewEntity(engine::DbTable& table) { return new E_WeaponTemplate(&table); }
-engine::DbEntity* E_WeaponTemplate::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_WeaponTemplate(&table, id);
-}
+E_WeaponTemplate::E_WeaponTemplate(engine::DbTable* table) : RowClass(table) {}
+E_WeaponTemplate::E_WeaponTemplate(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_projectiles;
 
-class E_WeaponTemplate : public engine::DbEntity {
+class E_WeaponTemplate : public engine::RowClass<E_WeaponTemplate> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x45968200598c8daaull, 0x3180efa2020ac981ull};  // qo2MWQCClkWByQoCou+AMQ
+    static constexpr const char* kTableName = "WeaponTemplate";
+    static constexpr bool kNested = false;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4408f97d5791e206ull, 0x37176b3fde522584ull};  // BuKRV335CESEJVLeP2sXNw
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x418ad09bd011f59bull, 0xbae1e836cdb22d85ull};  // m/UR0JvQikGFLbLNNujhug
     static constexpr engine::EntityId kColumnId_icon = engine::EntityId{0x4eac587bdf3ff917ull, 0x13d439e9775b83acull};  // F/k/33tYrE6sg1t36TnUEw
@@ -24,16 +26,6 @@ public:
     static constexpr engine::EntityId kColumnId_attackRange = engine::EntityId{0x4010bbc92f851b38ull, 0x537c99f8965bf493ull};  // OBuFL8m7EECT9FuW+Jl8Uw
     static constexpr engine::EntityId kColumnId_element = engine::EntityId{0x4de91152a8fbbc10ull, 0x30ffcd54034888b3ull};  // ELz7qFIR6U2ziEgDVM3/MA
     static constexpr engine::EntityId kColumnId_projectiles = engine::EntityId{0x40c506b5d448fd07ull, 0x4f35c44535814e88ull};  // B/1I1LUGxUCIToE1RcQ1Tw
-
-    using Filter = std::function<bool(E_WeaponTemplate&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_WeaponTemplate&, E_WeaponTemplate&)>;
-    using Action = std::function<void(E_WeaponTemplate&)>;
-
-    // The root table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::TemplateColumn& _f_prefab();
@@ -72,31 +64,12 @@ public:
     explicit E_WeaponTemplate(engine::DbTable* table);
     E_WeaponTemplate(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_WeaponTemplate* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_WeaponTemplate*>& FindEntities(const Filter& filter, std::vector<E_WeaponTemplate*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_WeaponTemplate*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_WeaponTemplate* GetEntity(const engine::EntityId& entityId);
-    static E_WeaponTemplate* GetEntity(int index);
-    static E_WeaponTemplate* GetEntity(const std::string& entityName);
-    static E_WeaponTemplate* NewEntity();
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
-
 protected:
     ~E_WeaponTemplate() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_WeaponTemplate>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;
     static engine::ColumnCache<engine::PictureColumn> _ufle12jhs77_f_icon;

@@ -4,8 +4,6 @@
 #include "tables/E_WeaponTemplate.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_projectiles::_metaDefault;
-std::vector<engine::DbEntity*> E_projectiles::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_projectiles::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_projectiles::_ufle12jhs77_f_WeaponTemplate;
 engine::ColumnCache<engine::TemplateColumn> E_projectiles::_ufle12jhs77_f_prefab;
@@ -15,21 +13,6 @@ void E_projectiles::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_projectiles::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, true);
-}
-
-engine::DbTable& E_projectiles::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table projectiles (xfuRKs12HEiMBXC5BZyFmQ)");
-    return *table;
-}
-
-engine::DbEvents& E_projectiles::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_projectiles::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_projectiles::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_projectiles::_f_WeaponTemplate() { return _ufle12jhs77_f_WeaponTemplate.Get(MetaDefault(), kColumnId_WeaponTemplate); }
@@ -67,60 +50,9 @@ void E_projectiles::f_uniqueness(int32_t value) {
 
 E_projectiles::E_projectiles() : E_projectiles(MetaDefault()) {}
 E_projectiles::E_projectiles(const engine::EntityId& id) : E_projectiles(MetaDefault(), id) {}
-E_projectiles::E_projectiles(engine::DbTable* table) : engine::DbEntity(table) {}
-E_projectiles::E_projectiles(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_projectiles* E_projectiles::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_projectiles>(&row));
-    };
-    return dynamic_cast<E_projectiles*>(Meta().Find(predicate));
-}
-
-std::vector<E_projectiles*>& E_projectiles::FindEntities(const Filter& filter, std::vector<E_projectiles*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_projectiles>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_projectiles>(&a), *engine::EntityCast<E_projectiles>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_projectiles>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_projectiles*> E_projectiles::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_projectiles*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_projectiles::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_projectiles>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_projectiles>(&a), *engine::EntityCast<E_projectiles>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_projectiles>(&row)); }, predicate, comparison);
-}
-
-E_projectiles* E_projectiles::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_projectiles>(Meta().RowById(entityId)); }
-E_projectiles* E_projectiles::GetEntity(int index) { return engine::EntityCast<E_projectiles>(Meta().RowAt(index)); }
-E_projectiles* E_projectiles::GetEntity(const std::string& entityName) { return engine::EntityCast<E_projectiles>(Meta().RowByName(entityName)); }
-E_projectiles* E_projectiles::NewEntity() { return engine::EntityCast<E_projectiles>(Meta().NewRow()); }
+E_projectiles::E_projectiles(engine::DbTable* table) : RowClass(table) {}
+E_projectiles::E_projectiles(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}
 E_projectiles* E_projectiles::NewEntity(E_WeaponTemplate* owner) {
     if (!owner) throw engine::DbError("a new projectiles row needs its owner row");
     return engine::EntityCast<E_projectiles>(Meta().NewNestedRow(*owner));
-}
-
-engine::DbEntity* E_projectiles::Factory::NewEntity(engine::DbTable& table) { return new E_projectiles(&table); }
-engine::DbEntity* E_projectiles::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_projectiles(&table, id);
 }

@@ -7,27 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_WeaponTemplate;
 
-class E_projectiles : public engine::DbEntity {
+class E_projectiles : public engine::RowClass<E_projectiles> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x481c76cd2a91fbc5ull, 0x99859c05b970058cull};  // xfuRKs12HEiMBXC5BZyFmQ
+    static constexpr const char* kTableName = "projectiles";
+    static constexpr bool kNested = true;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x40d3a23d89329acbull, 0xa46ae43e8ad10a8aull};  // y5oyiT2i00CKCtGKPuRqpA
     static constexpr engine::EntityId kColumnId_WeaponTemplate = engine::EntityId{0x456e32cbe265104dull, 0xe978fd8799d68580ull};  // TRBl4ssybkWAhdaZh/146Q
     static constexpr engine::EntityId kColumnId_prefab = engine::EntityId{0x4fcdd034c818a56cull, 0x5ebcdcc8c8b0b28cull};  // bKUYyDTQzU+MsrDIyNy8Xg
     static constexpr engine::EntityId kColumnId_uniqueness = engine::EntityId{0x4fbc4f25ca2a9156ull, 0x23077c5c7a5526b3ull};  // VpEqyiVPvE+zJlV6XHwHIw
-
-    using Filter = std::function<bool(E_projectiles&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_projectiles&, E_projectiles&)>;
-    using Action = std::function<void(E_projectiles&)>;
-
-    // The nested table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_WeaponTemplate();
@@ -49,32 +41,15 @@ public:
     explicit E_projectiles(engine::DbTable* table);
     E_projectiles(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_projectiles* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_projectiles*>& FindEntities(const Filter& filter, std::vector<E_projectiles*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_projectiles*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_projectiles* GetEntity(const engine::EntityId& entityId);
-    static E_projectiles* GetEntity(int index);
-    static E_projectiles* GetEntity(const std::string& entityName);
-    static E_projectiles* NewEntity();
+    using RowClass::NewEntity;
     static E_projectiles* NewEntity(E_WeaponTemplate* owner);
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
 
 protected:
     ~E_projectiles() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_projectiles>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_WeaponTemplate;
     static engine::ColumnCache<engine::TemplateColumn> _ufle12jhs77_f_prefab;

@@ -4,8 +4,6 @@
 #include "tables/E_UserInfo.h"
 #include "tables/RowFactories.h"
 
-engine::TableCache E_stat::_metaDefault;
-std::vector<engine::DbEntity*> E_stat::_find_Entities_Result;
 engine::ColumnCache<engine::NameColumn> E_stat::_ufle12jhs77_f_name;
 engine::ColumnCache<engine::RelationColumn> E_stat::_ufle12jhs77_f_UserInfo;
 engine::ColumnCache<engine::IntColumn> E_stat::_ufle12jhs77_f_health;
@@ -19,21 +17,6 @@ void E_stat::StaticSetUp() {
     static const bool done = (tables::EnsureRowFactories(), true);
     (void)done;
 }
-
-engine::DbTable* E_stat::MetaDefault() {
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, true);
-}
-
-engine::DbTable& E_stat::Meta() {
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table stat (43E49+IH1EevNnm4fYZQvA)");
-    return *table;
-}
-
-engine::DbEvents& E_stat::Events() { return engine::TableDatabase::Instance().Events(); }
-
-int E_stat::CountEntities() { return Meta().Count(); }
 
 engine::NameColumn& E_stat::_f_name() { return _ufle12jhs77_f_name.Get(MetaDefault(), kColumnId_name); }
 engine::RelationColumn& E_stat::_f_UserInfo() { return _ufle12jhs77_f_UserInfo.Get(MetaDefault(), kColumnId_UserInfo); }
@@ -111,60 +94,9 @@ void E_stat::f_heal(int32_t value) {
 
 E_stat::E_stat() : E_stat(MetaDefault()) {}
 E_stat::E_stat(const engine::EntityId& id) : E_stat(MetaDefault(), id) {}
-E_stat::E_stat(engine::DbTable* table) : engine::DbEntity(table) {}
-E_stat::E_stat(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {}
-
-E_stat* E_stat::FindEntity(const Filter& filter) {
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {
-        return !filter || filter(*engine::EntityCast<E_stat>(&row));
-    };
-    return dynamic_cast<E_stat*>(Meta().Find(predicate));
-}
-
-std::vector<E_stat*>& E_stat::FindEntities(const Filter& filter, std::vector<E_stat*>& result, const Sort& sort) {
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_stat>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_stat>(&a), *engine::EntityCast<E_stat>(&b));
-        };
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<E_stat>(row));
-    _find_Entities_Result.clear();
-    return result;
-}
-
-std::vector<E_stat*> E_stat::FindEntities(const Filter& filter, const Sort& sort) {
-    std::vector<E_stat*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}
-
-void E_stat::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) { return filter(*engine::EntityCast<E_stat>(&row)); };
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {
-            return sort(*engine::EntityCast<E_stat>(&a), *engine::EntityCast<E_stat>(&b));
-        };
-    Meta().ForEach([&](engine::DbEntity& row) { action(*engine::EntityCast<E_stat>(&row)); }, predicate, comparison);
-}
-
-E_stat* E_stat::GetEntity(const engine::EntityId& entityId) { return engine::EntityCast<E_stat>(Meta().RowById(entityId)); }
-E_stat* E_stat::GetEntity(int index) { return engine::EntityCast<E_stat>(Meta().RowAt(index)); }
-E_stat* E_stat::GetEntity(const std::string& entityName) { return engine::EntityCast<E_stat>(Meta().RowByName(entityName)); }
-E_stat* E_stat::NewEntity() { return engine::EntityCast<E_stat>(Meta().NewRow()); }
+E_stat::E_stat(engine::DbTable* table) : RowClass(table) {}
+E_stat::E_stat(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {}
 E_stat* E_stat::NewEntity(E_UserInfo* owner) {
     if (!owner) throw engine::DbError("a new stat row needs its owner row");
     return engine::EntityCast<E_stat>(Meta().NewNestedRow(*owner));
-}
-
-engine::DbEntity* E_stat::Factory::NewEntity(engine::DbTable& table) { return new E_stat(&table); }
-engine::DbEntity* E_stat::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {
-    return new E_stat(&table, id);
 }

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/TableDatabase.h"
+#include "engine/db/RowClass.h"
 
 class E_UserInfo;
 
-class E_stat : public engine::DbEntity {
+class E_stat : public engine::RowClass<E_stat> {
 public:
     static constexpr engine::EntityId kTableId = engine::EntityId{0x47d407e2f73871e3ull, 0xbc50867db87936afull};  // 43E49+IH1EevNnm4fYZQvA
+    static constexpr const char* kTableName = "stat";
+    static constexpr bool kNested = true;
     static constexpr engine::EntityId kColumnId_name = engine::EntityId{0x4012b2dca92209e2ull, 0x186c6fbb8d6d3e9dull};  // 4gkiqdyyEkCdPm2Nu29sGA
     static constexpr engine::EntityId kColumnId_UserInfo = engine::EntityId{0x45a435e35d29a747ull, 0x6320a859fcc28b8full};  // R6cpXeM1pEWPi8L8WaggYw
     static constexpr engine::EntityId kColumnId_health = engine::EntityId{0x4dc9eaeaf540b462ull, 0x93c25893d9298cb8ull};  // YrRA9erqyU24jCnZk1jCkw
@@ -22,16 +24,6 @@ public:
     static constexpr engine::EntityId kColumnId_minionDamage = engine::EntityId{0x4724290a68474c7aull, 0x701dcdbd18454691ull};  // ekxHaAopJEeRRkUYvc0dcA
     static constexpr engine::EntityId kColumnId_defense = engine::EntityId{0x4f6e854df58f89a4ull, 0x010e20f172b1b7a1ull};  // pImP9U2Fbk+ht7Fy8SAOAQ
     static constexpr engine::EntityId kColumnId_heal = engine::EntityId{0x4a31f19847f0dd86ull, 0x98d1deb5494be1abull};  // ht3wR5jxMUqr4UtJtd7RmA
-
-    using Filter = std::function<bool(E_stat&)>;
-    // Negative when the first row goes first.
-    using Sort = std::function<int(E_stat&, E_stat&)>;
-    using Action = std::function<void(E_stat&)>;
-
-    // The nested table (none when the database lacks it).
-    static engine::DbTable* MetaDefault();
-    static engine::DbEvents& Events();
-    static int CountEntities();
 
     static engine::NameColumn& _f_name();
     static engine::RelationColumn& _f_UserInfo();
@@ -66,32 +58,15 @@ public:
     explicit E_stat(engine::DbTable* table);
     E_stat(engine::DbTable* table, const engine::EntityId& id);
 
-    static E_stat* FindEntity(const Filter& filter = nullptr);
-    // Appends the matches to `result` (never cleared) and returns it.
-    static std::vector<E_stat*>& FindEntities(const Filter& filter, std::vector<E_stat*>& result,
-                                         const Sort& sort = nullptr);
-    static std::vector<E_stat*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);
-    static E_stat* GetEntity(const engine::EntityId& entityId);
-    static E_stat* GetEntity(int index);
-    static E_stat* GetEntity(const std::string& entityName);
-    static E_stat* NewEntity();
+    using RowClass::NewEntity;
     static E_stat* NewEntity(E_UserInfo* owner);
-
-    class Factory : public engine::RowFactory {
-    public:
-        engine::DbEntity* NewEntity(engine::DbTable& table) override;
-        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;
-    };
 
 protected:
     ~E_stat() override = default;
 
 private:
-    static engine::DbTable& Meta();
+    friend class engine::RowClass<E_stat>;
     static void StaticSetUp();
-    static engine::TableCache _metaDefault;
-    static std::vector<engine::DbEntity*> _find_Entities_Result;
     static engine::ColumnCache<engine::NameColumn> _ufle12jhs77_f_name;
     static engine::ColumnCache<engine::RelationColumn> _ufle12jhs77_f_UserInfo;
     static engine::ColumnCache<engine::IntColumn> _ufle12jhs77_f_health;

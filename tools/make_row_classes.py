@@ -39,24 +39,19 @@ def header(t, by_name):
     out = [BANNER, '#pragma once\n',
            '// Row class of the %s table%s.\n' % (n, ' (nested in %s)' % t['owner'] if 'owner' in t else ''),
            '#include <cstdint>\n#include <functional>\n#include <memory>\n#include <string>\n#include <vector>\n\n',
-           '#include "engine/db/TableDatabase.h"\n\n']
+           '#include "engine/db/RowClass.h"\n\n']
     fwd = sorted({'E_' + c['table'] for c in t['columns'] if 'table' in c} - {cls})
     for f in fwd:
         out.append('class %s;\n' % f)
     if fwd:
         out.append('\n')
-    out.append('class %s : public engine::DbEntity {\npublic:\n' % cls)
+    out.append('class %s : public engine::RowClass<%s> {\npublic:\n' % (cls, cls))
     out.append('    static constexpr engine::EntityId kTableId = %s;  // %s\n' % (id_halves(t['id']), t['id']))
+    out.append('    static constexpr const char* kTableName = "%s";\n' % n)
+    out.append('    static constexpr bool kNested = %s;\n' % ('true' if 'owner' in t else 'false'))
     for c in t['columns']:
         out.append('    static constexpr engine::EntityId kColumnId_%s = %s;  // %s\n' % (c['name'], id_halves(c['id']), c['id']))
-    out.append('\n    using Filter = std::function<bool(%s&)>;\n' % cls)
-    out.append('    // Negative when the first row goes first.\n')
-    out.append('    using Sort = std::function<int(%s&, %s&)>;\n' % (cls, cls))
-    out.append('    using Action = std::function<void(%s&)>;\n\n' % cls)
-    out.append('    // The %s table (none when the database lacks it).\n' % ('nested' if 'owner' in t else 'root'))
-    out.append('    static engine::DbTable* MetaDefault();\n')
-    out.append('    static engine::DbEvents& Events();\n')
-    out.append('    static int CountEntities();\n\n')
+    out.append('\n')
     for c in t['columns']:
         out.append('    static %s& _f_%s();\n' % (KINDS[c['kind']][0], c['name']))
     out.append('\n')
@@ -78,26 +73,13 @@ def header(t, by_name):
     out.append('\n    // Each adds a row to the table (fresh id and the column defaults, or the given id).\n')
     out.append('    // Made with new; the table owns the row.\n')
     out.append('    %s();\n    explicit %s(const engine::EntityId& id);\n' % (cls, cls))
-    out.append('    explicit %s(engine::DbTable* table);\n    %s(engine::DbTable* table, const engine::EntityId& id);\n\n' % (cls, cls))
-    out.append('    static %s* FindEntity(const Filter& filter = nullptr);\n' % cls)
-    out.append('    // Appends the matches to `result` (never cleared) and returns it.\n')
-    out.append('    static std::vector<%s*>& FindEntities(const Filter& filter, std::vector<%s*>& result,\n' % (cls, cls))
-    out.append('                                         const Sort& sort = nullptr);\n')
-    out.append('    static std::vector<%s*> FindEntities(const Filter& filter = nullptr, const Sort& sort = nullptr);\n' % cls)
-    out.append('    static void ForEachEntity(const Action& action, const Filter& filter = nullptr, const Sort& sort = nullptr);\n')
-    out.append('    static %s* GetEntity(const engine::EntityId& entityId);\n' % cls)
-    out.append('    static %s* GetEntity(int index);\n' % cls)
-    out.append('    static %s* GetEntity(const std::string& entityName);\n' % cls)
-    out.append('    static %s* NewEntity();\n' % cls)
+    out.append('    explicit %s(engine::DbTable* table);\n    %s(engine::DbTable* table, const engine::EntityId& id);\n' % (cls, cls))
     if 'owner' in t:
+        out.append('\n    using RowClass::NewEntity;\n')
         out.append('    static %s* NewEntity(E_%s* owner);\n' % (cls, t['owner']))
-    out.append('\n    class Factory : public engine::RowFactory {\n    public:\n')
-    out.append('        engine::DbEntity* NewEntity(engine::DbTable& table) override;\n')
-    out.append('        engine::DbEntity* NewEntity(engine::DbTable& table, const engine::EntityId& id) override;\n    };\n\n')
-    out.append('protected:\n    ~%s() override = default;\n\nprivate:\n' % cls)
-    out.append('    static engine::DbTable& Meta();\n    static void StaticSetUp();\n')
-    out.append('    static engine::TableCache _metaDefault;\n')
-    out.append('    static std::vector<engine::DbEntity*> _find_Entities_Result;\n')
+    out.append('\nprotected:\n    ~%s() override = default;\n\nprivate:\n' % cls)
+    out.append('    friend class engine::RowClass<%s>;\n' % cls)
+    out.append('    static void StaticSetUp();\n')
     for c in t['columns']:
         out.append('    static engine::ColumnCache<%s> _ufle12jhs77_f_%s;\n' % (KINDS[c['kind']][0], c['name']))
     for c in t['columns']:
@@ -116,8 +98,6 @@ def source(t):
     for i in incs:
         out.append('#include "tables/%s.h"\n' % i)
     out.append('#include "tables/RowFactories.h"\n\n')
-    out.append('engine::TableCache %s::_metaDefault;\n' % cls)
-    out.append('std::vector<engine::DbEntity*> %s::_find_Entities_Result;\n' % cls)
     for c in t['columns']:
         out.append('engine::ColumnCache<%s> %s::_ufle12jhs77_f_%s;\n' % (KINDS[c['kind']][0], cls, c['name']))
     out.append('''
@@ -126,22 +106,7 @@ void {c}::StaticSetUp() {{
     (void)done;
 }}
 
-engine::DbTable* {c}::MetaDefault() {{
-    StaticSetUp();
-    return _metaDefault.Get(kTableId, {nested});
-}}
-
-engine::DbTable& {c}::Meta() {{
-    engine::DbTable* table = MetaDefault();
-    if (!table) throw engine::DbError("the table database has no table {n} ({tid})");
-    return *table;
-}}
-
-engine::DbEvents& {c}::Events() {{ return engine::TableDatabase::Instance().Events(); }}
-
-int {c}::CountEntities() {{ return Meta().Count(); }}
-
-'''.format(c=cls, n=n, tid=t['id'], nested='true' if nested else 'false'))
+'''.format(c=cls))
     for c in t['columns']:
         out.append('%s& %s::_f_%s() { return _ufle12jhs77_f_%s.Get(MetaDefault(), kColumnId_%s); }\n'
                    % (KINDS[c['kind']][0], cls, c['name'], c['name'], c['name']))
@@ -175,54 +140,8 @@ int {c}::CountEntities() {{ return Meta().Count(); }}
     out.append('''
 {c}::{c}() : {c}(MetaDefault()) {{}}
 {c}::{c}(const engine::EntityId& id) : {c}(MetaDefault(), id) {{}}
-{c}::{c}(engine::DbTable* table) : engine::DbEntity(table) {{}}
-{c}::{c}(engine::DbTable* table, const engine::EntityId& id) : engine::DbEntity(table, id) {{}}
-
-{c}* {c}::FindEntity(const Filter& filter) {{
-    engine::DbTable::Predicate predicate = [&](engine::DbEntity& row) {{
-        return !filter || filter(*engine::EntityCast<{c}>(&row));
-    }};
-    return dynamic_cast<{c}*>(Meta().Find(predicate));
-}}
-
-std::vector<{c}*>& {c}::FindEntities(const Filter& filter, std::vector<{c}*>& result, const Sort& sort) {{
-    engine::DbTable& table = Meta();
-    _find_Entities_Result.clear();
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) {{ return filter(*engine::EntityCast<{c}>(&row)); }};
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {{
-            return sort(*engine::EntityCast<{c}>(&a), *engine::EntityCast<{c}>(&b));
-        }};
-    table.FindAll(predicate, _find_Entities_Result, comparison);
-    if (_find_Entities_Result.empty()) return result;
-    for (engine::DbEntity* row : _find_Entities_Result) result.push_back(engine::EntityCast<{c}>(row));
-    _find_Entities_Result.clear();
-    return result;
-}}
-
-std::vector<{c}*> {c}::FindEntities(const Filter& filter, const Sort& sort) {{
-    std::vector<{c}*> result;
-    FindEntities(filter, result, sort);
-    return result;
-}}
-
-void {c}::ForEachEntity(const Action& action, const Filter& filter, const Sort& sort) {{
-    engine::DbTable::Predicate predicate;
-    if (filter) predicate = [&](engine::DbEntity& row) {{ return filter(*engine::EntityCast<{c}>(&row)); }};
-    engine::DbTable::Comparison comparison;
-    if (sort)
-        comparison = [&](engine::DbEntity& a, engine::DbEntity& b) {{
-            return sort(*engine::EntityCast<{c}>(&a), *engine::EntityCast<{c}>(&b));
-        }};
-    Meta().ForEach([&](engine::DbEntity& row) {{ action(*engine::EntityCast<{c}>(&row)); }}, predicate, comparison);
-}}
-
-{c}* {c}::GetEntity(const engine::EntityId& entityId) {{ return engine::EntityCast<{c}>(Meta().RowById(entityId)); }}
-{c}* {c}::GetEntity(int index) {{ return engine::EntityCast<{c}>(Meta().RowAt(index)); }}
-{c}* {c}::GetEntity(const std::string& entityName) {{ return engine::EntityCast<{c}>(Meta().RowByName(entityName)); }}
-{c}* {c}::NewEntity() {{ return engine::EntityCast<{c}>(Meta().NewRow()); }}
+{c}::{c}(engine::DbTable* table) : RowClass(table) {{}}
+{c}::{c}(engine::DbTable* table, const engine::EntityId& id) : RowClass(table, id) {{}}
 '''.format(c=cls))
     if nested:
         out.append('''{c}* {c}::NewEntity(E_{o}* owner) {{
@@ -230,12 +149,6 @@ void {c}::ForEachEntity(const Action& action, const Filter& filter, const Sort& 
     return engine::EntityCast<{c}>(Meta().NewNestedRow(*owner));
 }}
 '''.format(c=cls, o=t['owner'], n=n))
-    out.append('''
-engine::DbEntity* {c}::Factory::NewEntity(engine::DbTable& table) {{ return new {c}(&table); }}
-engine::DbEntity* {c}::Factory::NewEntity(engine::DbTable& table, const engine::EntityId& id) {{
-    return new {c}(&table, id);
-}}
-'''.format(c=cls))
     return ''.join(out)
 
 

@@ -313,6 +313,9 @@ public:
         std::vector<StagedTable> staged = Parse(db, data, size);
         Validate(db, staged);
         Commit(db, staged);
+        // Validation should make this impossible; a fault here is a fault of the loader.
+        if (std::string fault = db.CheckConsistency(); !fault.empty())
+            Log::Error("TableDatabase - a loaded save block left the database inconsistent: {0}", fault);
     }
 
 private:
@@ -502,7 +505,11 @@ private:
                     }
                 }
             }
-            // An owner link the block does not carry follows from the owners' lists.
+        }
+        // An owner link the block does not carry follows from the owners' lists, read only now
+        // that every table's lists are the block's (an owner table may come after its nested one).
+        for (auto& st : staged) {
+            if (!st.table) continue;
             if (st.table->IsNested() && !st.Find(st.table->OwnerLink())) {
                 RelationColumn& link = *st.table->OwnerLink();
                 for (int i = 0; i < st.table->Count(); ++i) link.SetQuiet(i, nullptr);

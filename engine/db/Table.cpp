@@ -114,9 +114,15 @@ DbEntity* DbTable::NewNestedRow(DbEntity& owner) {
     return row;
 }
 
+// A predicate is game code and may add or delete rows of this very table: the walks below see
+// the rows there were when they started and skip any row deleted meanwhile.
 DbEntity* DbTable::Find(const Predicate& predicate) const {
-    for (size_t i = 0; i < m_Rows.size(); ++i)
-        if (!predicate || predicate(*m_Rows[i])) return m_Rows[i];
+    const size_t count = m_Rows.size();
+    for (size_t i = 0; i < count && i < m_Rows.size(); ++i) {
+        DbEntity* row = m_Rows[i];
+        if (row->IsDeleted()) continue;
+        if (!predicate || predicate(*row)) return row;
+    }
     return nullptr;
 }
 
@@ -128,9 +134,16 @@ void SortRows(std::vector<DbEntity*>& rows, const DbTable::Comparison& sort) {
 
 std::vector<DbEntity*>& DbTable::FindAll(const Predicate& predicate, std::vector<DbEntity*>& result,
                                          const Comparison& sort) const {
-    result.clear();
-    for (DbEntity* row : m_Rows)
-        if (!predicate || predicate(*row)) result.push_back(row);
+    // The rows as they are now, filtered in place: the predicate may add or delete rows.
+    result.assign(m_Rows.begin(), m_Rows.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < result.size(); ++i) {
+        DbEntity* row = result[i];
+        if (!row->IsDeleted() && (!predicate || predicate(*row))) result[kept++] = row;
+    }
+    result.resize(kept);
+    // A predicate that deleted a row it had already taken leaves it out.
+    std::erase_if(result, [](DbEntity* row) { return row->IsDeleted(); });
     if (sort) SortRows(result, sort);
     return result;
 }

@@ -208,3 +208,60 @@ DbTable* TableCache::Get(const EntityId& tableId, bool nested) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::string TableDatabase::CheckConsistency() const {
+    for (const DbTable* table : m_TableOrder) {
+        const std::string& name = table->Name();
+        for (size_t c = 0; c < table->ColumnCount(); ++c)
+            if (table->ColumnAt(c).Size() != static_cast<size_t>(table->Count()))
+                return name + "." + table->ColumnAt(c).Name() + " holds a different number of cells than rows";
+        for (int i = 0; i < table->Count(); ++i) {
+            const DbEntity* row = table->RowAt(i);
+            if (!row || row->IsDeleted() || row->RowIndex() != i || &row->Table() != table)
+                return "row " + std::to_string(i) + " of " + name + " is not where its table says";
+        }
+        for (size_t c = 0; c < table->ColumnCount(); ++c) {
+            const DbColumn& column = table->ColumnAt(c);
+            if (column.Kind() == ColumnKind::Relation) {
+                const auto& relation = static_cast<const RelationColumn&>(column);
+                for (int i = 0; i < table->Count(); ++i) {
+                    DbEntity* target = relation.Raw(i);
+                    if (target && (target->IsDeleted() || &target->Table() != &relation.TargetTable()))
+                        return name + "." + column.Name() + " of row " + table->RowAt(i)->IdText() +
+                               " names a row that is gone";
+                }
+            } else if (column.Kind() == ColumnKind::Nested) {
+                auto& lists = const_cast<NestedColumn&>(static_cast<const NestedColumn&>(column));
+                const DbTable& nested = lists.NestedTable();
+                for (int o = 0; o < table->Count(); ++o)
+                    for (DbEntity* child : lists.Cell(o)) {
+                        if (!child || child->IsDeleted() || &child->Table() != &nested)
+                            return name + "." + column.Name() + " of row " + table->RowAt(o)->IdText() +
+                                   " lists a row that is gone";
+                        if (nested.OwnerLink() && nested.OwnerLink()->Raw(child->RowIndex()) != table->RowAt(o))
+                            return "nested row " + child->IdText() + " of " + nested.Name() +
+                                   " does not link back to the owner that lists it";
+                    }
+            }
+        }
+        if (table->IsNested()) {
+            const RelationColumn& link = *table->OwnerLink();
+            NestedColumn& lists = *link.OwnerList();
+            for (int i = 0; i < table->Count(); ++i) {
+                DbEntity* owner = link.Raw(i);
+                if (!owner) continue;
+                if (owner->IsDeleted() || &owner->Table() != table->OwnerTable())
+                    return "nested row " + table->RowAt(i)->IdText() + " of " + name + " links to an owner that is gone";
+                const NestedRows& list = lists.Cell(owner->RowIndex());
+                if (std::count(list.begin(), list.end(), table->RowAt(i)) != 1)
+                    return "nested row " + table->RowAt(i)->IdText() + " of " + name +
+                           " is not listed once by the owner it links to";
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace engine

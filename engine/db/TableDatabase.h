@@ -98,6 +98,10 @@ public:
     // D23: the saved tables as one byte block, and such a block read back. A block that fails
     // any check throws SaveBlockError and changes nothing.
     std::vector<uint8_t> Save() const;
+    // Empty when the rows hold together: every row sits at its position, every nested row's
+    // owner link names a live owner whose list holds it once, every list names live rows that
+    // link back, and no relation names a deleted row. Else the first fault found, in words.
+    std::string CheckConsistency() const;
     void Load(const uint8_t* data, size_t size);
     void Load(const std::vector<uint8_t>& bytes) { Load(bytes.data(), bytes.size()); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 
@@ -54,7 +55,25 @@ void ProgressBar::UpdateValueWithNoAnimation(float value) {
     SetGaugeScale(SafeRatio(value, m_MaxValue));
 }
 
+void ProgressBar::SetMaxValue(float max) {
+    // A bar of no length cannot wrap: every frame's move would be one more wrap.
+    if (!(max > 0)) {
+        engine::Log::Warning("ProgressBar - {0}: a maximum of {1} is refused; it stays {2}", Name(), max, m_MaxValue);
+        return;
+    }
+    m_MaxValue = max;
+}
+
 void ProgressBar::UpdateValueOverflow(float value, Action overflowCallback, Action completeCallback) {
+    if (!(m_MaxValue > 0)) {
+        engine::Log::Warning("ProgressBar - {0} has no maximum (it is {1}); the move to {2} does not wrap", Name(),
+                             m_MaxValue, value);
+        m_ChangeSequence.Kill();
+        m_OverflowCallback = nullptr;
+        m_CompleteCallback = nullptr;
+        SetValue(value);
+        return;
+    }
     SetValue(value);
     m_RemainValue = value;
     m_OverflowCallback = std::move(overflowCallback);
@@ -85,8 +104,18 @@ void ProgressBar::OverflowCheck() {
     if (GaugeScale() <= 1) return;
     m_ChangeSequence.Kill();
     SetGaugeScale(0);
+    if (!(m_MaxValue > 0)) {  // the field was cleared meanwhile: stop rather than wrap for ever
+        engine::Log::Warning("ProgressBar - {0} lost its maximum while wrapping; the move stops", Name());
+        m_OverflowCallback = nullptr;
+        return;
+    }
     m_RemainValue -= m_MaxValue;
     if (m_OverflowCallback) m_OverflowCallback();  // may change the maximum (the next level's)
+    if (!(m_MaxValue > 0)) {
+        engine::Log::Warning("ProgressBar - {0} lost its maximum while wrapping; the move stops", Name());
+        m_OverflowCallback = nullptr;
+        return;
+    }
     AnimateTo(SafeRatio(m_RemainValue, m_MaxValue), true);
 }
 

@@ -22,7 +22,8 @@ public:
     // Moves to value / maximum (clamped to [0, 1]); the text shows the value rounded up.
     void SetValue(float value) override;
     float MaxValue() const { return m_MaxValue; }
-    void SetMaxValue(float max) override { m_MaxValue = max; }
+    // A maximum <= 0 is refused (logged): overflow moves need a bar of some length.
+    void SetMaxValue(float max) override;
     float Progress() const { return m_Progress; }
     void SetProgress(float ratio);
 
@@ -30,7 +31,7 @@ public:
     void UpdateValueWithNoAnimation(float value) override;
     // Like SetValue, then an unclamped move that wraps at every full bar (a ratio of exactly 1
     // wraps too), running `overflowCallback` per wrap and `completeCallback` when a move ends
-    // below full.
+    // below full. Without a maximum > 0 it is only a SetValue (logged): nothing wraps.
     void UpdateValueOverflow(float value, Action overflowCallback, Action completeCallback);
     // At the end of the frame: the frame's width := ratio x its width at start.
     void Resize(float ratio);

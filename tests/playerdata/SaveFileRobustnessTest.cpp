@@ -126,3 +126,38 @@ TEST_F(SaveFileRobustnessTest, MutatedCloudCopiesAreRefusedAndChangeNothing) {
         EXPECT_EQ(engine::TableDatabase::Instance().Save(), before) << copy.size();
     }
 }
+
+// Two saves with the mission table ahead of its owner table and no owner links in the block:
+// one whose owners' old lists name rows the load drops, one whose links came out contradicting
+// the lists. Both must load into a database that holds together, at start and from the cloud.
+TEST_F(SaveFileRobustnessTest, SavesWithTheNestedTableFirstLoadWithLinksThatAgree) {
+    const std::filesystem::path data = std::filesystem::path(STAGEWALKER_TESTS_DIR) / "playerdata/data";
+    for (const char* file : {"save-heap-overflow.dat", "save-links-disagree.dat"}) {
+        SCOPED_TRACE(file);
+        auto bytes = engine::Files::ReadBytes((data / file).string());
+        ASSERT_TRUE(bytes);
+        for (bool fromCloud : {false, true}) {
+            engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
+            if (fromCloud) {
+                std::string why;
+                ASSERT_TRUE(SaveBlock::Restore(*bytes, &why)) << why;
+            } else {
+                std::filesystem::copy_file(data / file, SavePath(), std::filesystem::copy_options::overwrite_existing);
+                Database::ResetLoadStateForTests();
+                Service service;
+                service.Initialize();  // reads the file once
+                ASSERT_FALSE(log->Contains(engine::LogLevel::Error, "was not loaded"));
+            }
+            EXPECT_EQ(engine::TableDatabase::Instance().CheckConsistency(), "");
+            ASSERT_GT(E_Mission::CountEntities(), 0);
+            E_Mission::ForEachEntity([](E_Mission& m) {
+                E_MissionAll* owner = m.f_MissionData();
+                ASSERT_NE(owner, nullptr) << m.IdText();
+                auto* list = owner->f_Mission();
+                ASSERT_NE(list, nullptr);
+                EXPECT_EQ(std::count(list->begin(), list->end(), &m), 1) << m.IdText();
+            });
+            EXPECT_FALSE(log->Contains(engine::LogLevel::Error, "inconsistent"));
+        }
+    }
+}

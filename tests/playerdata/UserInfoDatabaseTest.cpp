@@ -56,6 +56,19 @@ TEST_F(UserInfoDatabaseTest, SpendingOneMoreThanTheBalanceIsRefusedWithoutEventO
     EXPECT_FALSE(Saved());
 }
 
+TEST_F(UserInfoDatabaseTest, ANegativeSpendIsRefusedAndGrantsNothing) {
+    for (const char* key : {"UPDATE_GOLD", "UPDATE_GEM", "UPDATE_CARDPOINT"}) Record(key);
+    EXPECT_FALSE(Db().UseGold(-100));
+    EXPECT_FALSE(Db().UseRuby(-1));
+    EXPECT_FALSE(Db().UseCardPoint(std::numeric_limits<int>::min()));
+    EXPECT_EQ(Db().GetGold(), 1000);
+    EXPECT_EQ(Db().GetRuby(), 50);
+    EXPECT_EQ(Db().GetCardPoint(), 7);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(Saved());
+    EXPECT_TRUE(Db().UseGold(0)) << "spending nothing is allowed";
+}
+
 TEST_F(UserInfoDatabaseTest, BalanceSettersAnnounceBeforeTheSaveUnlessDatabaseOnly) {
     Record("UPDATE_GOLD");
     Record("UPDATE_CARDPOINT");

@@ -105,6 +105,53 @@ TEST_F(RowClassTest, FindEntitiesAppendsAndNeverClears) {
     EXPECT_TRUE(E_WeaponInventory::FindEntities([](E_WeaponInventory&) { return false; }).empty());
 }
 
+TEST_F(RowClassTest, AFilterMaySearchTheSameTableAgain) {
+    // Keeps the rows whose level is the highest of their grade: the filter searches the table too.
+    auto topOfItsGrade = [](E_WeaponInventory& w) {
+        auto sameGrade = E_WeaponInventory::FindEntities(
+            [&](E_WeaponInventory& o) { return o.f_uniqueness() == w.f_uniqueness() && o.f_level() > w.f_level(); });
+        return sameGrade.empty();
+    };
+    auto tops = E_WeaponInventory::FindEntities(topOfItsGrade);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0]->f_name(), "Club");
+    EXPECT_EQ(tops[1]->f_name(), "Loose");
+    // The same from a sort that searches while it compares.
+    auto byRank = [](E_WeaponInventory& a, E_WeaponInventory& b) {
+        return static_cast<int>(E_WeaponInventory::FindEntities([&](E_WeaponInventory& o) { return o.f_level() > a.f_level(); }).size()) -
+               static_cast<int>(E_WeaponInventory::FindEntities([&](E_WeaponInventory& o) { return o.f_level() > b.f_level(); }).size());
+    };
+    auto ranked = E_WeaponInventory::FindEntities(nullptr, byRank);
+    ASSERT_EQ(ranked.size(), 3u);
+    EXPECT_EQ(ranked[0]->f_name(), "Club");
+    EXPECT_EQ(ranked[2]->f_name(), "Loose");
+}
+
+TEST_F(RowClassTest, AFilterThatAddsOrDeletesRowsSeesTheRowsThereWereWhenItStarted) {
+    int calls = 0;
+    auto adds = E_WeaponInventory::FindEntities([&](E_WeaponInventory&) {
+        ++calls;
+        E_WeaponInventory::NewEntity()->f_name("Added");  // grows the list being walked
+        return true;
+    });
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(adds.size(), 3u);
+    EXPECT_EQ(E_WeaponInventory::CountEntities(), 6);
+
+    E_WeaponInventory* club = E_WeaponInventory::GetEntity(std::string("Club"));
+    auto kept = E_WeaponInventory::FindEntities([&](E_WeaponInventory& w) {
+        if (w.f_name() == "Sword") E_WeaponInventory::MetaDefault()->Delete({club});
+        return true;
+    });
+    for (E_WeaponInventory* w : kept) EXPECT_FALSE(w->IsDeleted());
+    EXPECT_EQ(kept.size(), 5u);  // the six rows less the one deleted on the way
+    EXPECT_EQ(E_WeaponInventory::FindEntity([&](E_WeaponInventory& w) {
+                  E_WeaponInventory::NewEntity();
+                  return w.f_name() == "Loose";
+              })->f_name(),
+              "Loose");
+}
+
 TEST_F(RowClassTest, FindEntityAndForEachEntity) {
     EXPECT_EQ(E_WeaponInventory::FindEntity()->f_name(), "Sword");
     EXPECT_EQ(E_WeaponInventory::FindEntity([](E_WeaponInventory& w) { return w.f_level() == 5; })->f_name(), "Club");

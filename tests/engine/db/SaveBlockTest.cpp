@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -7,6 +8,7 @@
 #include "engine/db/Crc32.h"
 #include "engine/db/TableDatabase.h"
 #include "tests/engine/db/DbTestSchema.h"
+#include "tests/engine/db/SaveBlockEdit.h"
 
 using namespace engine;
 using dbtest::Id;
@@ -292,4 +294,54 @@ TEST_F(SaveBlockTest, MutatedBlocksAreRefusedWholeOrLoadedWhole) {
         }
     }
     EXPECT_LT(accepted, 3000);
+}
+
+// Blocks laid out otherwise than this build writes them: tables in every order, owner links left
+// out (they follow from the owners' lists), loaded over a database whose own lists name rows the
+// block lacks. Each loads whole into a database that holds together.
+TEST_F(SaveBlockTest, ReorderedTablesAndDroppedOwnerLinksLoadConsistently) {
+    DbEntity* b = groups.RowByName("B");
+    for (int i = 0; i < 3; ++i) members.NewNestedRow(*b)->SetName("b" + std::to_string(i));
+    parts.NewNestedRow(*members.RowByName("b1"))->SetName("pb");
+    const std::vector<uint8_t> good = db->Save();
+    auto ownerNames = [](TableDatabase& d) {
+        std::vector<std::string> out;
+        for (const char* nested : {"Member", "Part"}) {
+            DbTable& t = *d.TableByName(nested);
+            for (int i = 0; i < t.Count(); ++i) {
+                DbEntity* owner = t.OwnerLink()->Get(i);
+                out.push_back(t.RowAt(i)->Name() + "<" + (owner ? owner->Name() : "-"));
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = ownerNames(*db);
+    const auto memberLink = Id("AAAAAAAAAAAAAAAAAAAEAg").Bytes(), partLink = Id("AAAAAAAAAAAAAAAAAAAFAg").Bytes();
+    const std::vector<std::vector<uint8_t>> links = {std::vector<uint8_t>(memberLink.begin(), memberLink.end()),
+                                                     std::vector<uint8_t>(partLink.begin(), partLink.end())};
+    int loads = 0;
+    for (int drop = 0; drop < 4; ++drop) {
+        dbtest::SaveBlockEdit edit(good);
+        for (int l = 0; l < 2; ++l)
+            if (drop & (1 << l)) edit.DropColumn(links[static_cast<size_t>(l)]);
+        std::vector<size_t> order(edit.tables.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        do {
+            SCOPED_TRACE("drop " + std::to_string(drop) + ", order " + std::to_string(order[0]) + std::to_string(order[1]) +
+                         std::to_string(order[2]) + std::to_string(order[3]));
+            dbtest::SaveBlockEdit shuffled = edit;
+            for (size_t i = 0; i < order.size(); ++i) shuffled.tables[i] = edit.tables[order[i]];
+            // The target's own rows: members and parts the block does not hold, listed by their owners.
+            auto target = dbtest::Make();
+            DbTable& tg = *target->TableByName("Group");
+            DbTable& tm = *target->TableByName("Member");
+            for (int i = 0; i < 4; ++i) tm.NewNestedRow(*tg.RowAt(i % 2))->SetName("stale" + std::to_string(i));
+            target->TableByName("Part")->NewNestedRow(*tm.RowByName("stale1"))->SetName("stalePart");
+            target->Load(shuffled.Build());
+            ++loads;
+            EXPECT_EQ(target->CheckConsistency(), "");
+            EXPECT_EQ(ownerNames(*target), expected);
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    EXPECT_EQ(loads, 4 * 24);
 }

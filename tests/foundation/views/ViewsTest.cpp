@@ -502,6 +502,29 @@ TEST_F(ProgressBarTest, OverflowWrapsOncePerFullBarIncludingAnExactMultiple) {
     }
 }
 
+TEST_F(ProgressBarTest, ABarWithoutAMaximumNeverWraps) {
+    bar->SetMaxValue(0);
+    bar->SetMaxValue(-5);
+    EXPECT_EQ(bar->MaxValue(), 100.f) << "a maximum <= 0 is refused";
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "a maximum of 0 is refused"));
+    for (float unset : {0.f, -1.f}) {
+        bar->m_MaxValue = unset;  // as a bar nobody gave a maximum
+        int wraps = 0, completes = 0;
+        bar->UpdateValueOverflow(30, [&] { ++wraps; }, [&] { ++completes; });
+        StepSeconds(3.f);
+        EXPECT_EQ(wraps, 0) << unset;
+        EXPECT_EQ(completes, 0) << unset;
+        EXPECT_TRUE(log->Contains(LogLevel::Warning, "has no maximum")) << unset;
+    }
+    // A maximum taken away by the wrap's own callback stops the move after that wrap.
+    bar->m_MaxValue = 100;
+    bar->UpdateValueWithNoAnimation(0);
+    int wraps = 0;
+    bar->UpdateValueOverflow(250, [&] { ++wraps, bar->m_MaxValue = 0; }, nullptr);
+    StepSeconds(3.f);
+    EXPECT_EQ(wraps, 1);
+}
+
 TEST_F(ProgressBarTest, CompleteActionRunsForEveryMoveThatEndsBelowFull) {
     int completes = 0;
     bar->UpdateValueOverflow(40, nullptr, [&] { ++completes; });
