@@ -377,6 +377,144 @@ def lobby_pictures():
     c.save("icon_exp")
 
 
+# ---- equipment screens: the display hero's layers, orb glows, result glow and flash, item icons
+
+HERO_BLUE = (0.2, 0.45, 0.95, 1.0)
+
+
+def hero_layers():
+    # Seen from above, facing up the screen: body, facing notch, "H".
+    c = Canvas(128, 128)
+    c.shape(lambda x, y: sd_circle(x, y, 64, 64, 40), HERO_BLUE, DARK, 5)
+    c.shape(lambda x, y: sd_polygon(x, y, [(56, 30), (64, 18), (72, 30)]), DARK)
+    c.shape(lambda x, y: min(sd_round_rect(x, y, 50, 66, 5, 18, 2), sd_round_rect(x, y, 78, 66, 5, 18, 2),
+                             sd_round_rect(x, y, 64, 66, 14, 4, 2)), WHITE)
+    c.save("hero_body")
+    # Armour: a patterned ring round the body (light dots, medium stripes, heavy checker).
+    ring = lambda x, y: abs(sd_circle(x, y, 64, 64, 52)) - 10
+    patterns = {
+        "light": lambda x, y: (math.hypot(((x % 12) - 6), ((y % 12) - 6)) < 3.2),
+        "medium": lambda x, y: int((x + y) / 8) % 2 == 0,
+        "heavy": lambda x, y: (int(x / 9) + int(y / 9)) % 2 == 0,
+    }
+    base = {"light": "8d6e4a", "medium": "7f8c99", "heavy": "4b5563"}
+    mark = {"light": "e8d3a8", "medium": "c9d3de", "heavy": "9aa5b4"}
+    for name, pat in patterns.items():
+        c = Canvas(128, 128)
+        c.shape(ring, hexc(base[name]), DARK, 3)
+        c.shape(lambda x, y, pat=pat: ring(x, y) + 3 if pat(x, y) else 10, hexc(mark[name]))
+        c.save("hero_armor_" + name)
+    # Helmet cap: the front half of a small dome, tinted by the model.
+    c = Canvas(96, 64)
+    c.shape(lambda x, y: max(sd_circle(x, y, 48, 60, 44), y - 58), WHITE, DARK, 4, 0.3)
+    c.save("hero_cap")
+    # Weapons at the right hand, pointing up: bow brown, crossbow grey, staff violet.
+    c = Canvas(64, 128)
+    c.shape(lambda x, y: max(abs(sd_circle(x, y, 70, 64, 58)) - 5, x - 30), hexc("8e5a2b"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 30, 64, 2, 56, 1), hexc("ecf0f1"))
+    c.save("hero_bow")
+    c = Canvas(64, 128)
+    c.shape(lambda x, y: sd_round_rect(x, y, 32, 70, 7, 50, 3), hexc("8a929c"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 32, 34, 28, 6, 3), hexc("5e6670"), DARK, 3)
+    c.save("hero_crossbow")
+    c = Canvas(64, 128)
+    c.shape(lambda x, y: sd_round_rect(x, y, 32, 74, 5, 50, 2), hexc("7d4fc9"), DARK, 3)
+    c.shape(lambda x, y: sd_circle(x, y, 32, 20, 13), hexc("c8a6ff"), DARK, 3)
+    c.save("hero_staff")
+
+
+def soft_disc(name, size, inner, falloff=2.0):
+    c = Canvas(size, size)
+    h = size / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - h, y + 0.5 - h) / h
+            a = clamp(1 - d) ** falloff if d > inner else 1.0
+            c.px[y * size + x] = (1.0, 1.0, 1.0, a)
+    c.save(name)
+
+
+def glows():
+    soft_disc("orb_glow", 96, 0.0, 1.6)  # tinted by the orb's element
+    soft_disc("flash", 64, 0.0, 0.35)    # a soft white, stretched over the screen
+    # The rotating glow behind a result: rays round a soft core.
+    size = 256
+    c = Canvas(size, size)
+    h = size / 2
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - h, y + 0.5 - h
+            d = math.hypot(dx, dy) / h
+            ang = math.atan2(dy, dx)
+            ray = 0.5 + 0.5 * math.cos(ang * 12)
+            a = clamp(1 - d) * (0.35 + 0.65 * ray ** 3)
+            c.px[y * size + x] = (1.0, 0.93, 0.6, clamp(a * 1.2))
+    c.save("glow")
+    c = Canvas(32, 32)  # spark
+    c.shape(lambda x, y: min(sd_polygon(x, y, [(16, 1), (19, 16), (16, 31), (13, 16)]),
+                             sd_polygon(x, y, [(1, 16), (16, 13), (31, 16), (16, 19)])), (1.0, 0.95, 0.7, 1.0))
+    c.save("spark")
+
+
+# Item pictures of the design rows: the kind's shape in the item's own colours.
+ITEM_ICONS = {
+    "bow": [("icon_hunting_bow", "8e5a2b", "ecf0f1"), ("icon_flame_bow", "d35400", "ffcf4a"),
+            ("icon_frost_bow", "3498db", "d6f0ff"), ("icon_venom_bow", "27ae60", "c6f6c6"),
+            ("icon_training_bow", "b08d57", "f5f0e6")],
+    "crossbow": [("icon_storm_crossbow", "5e6670", "ffe066")],
+    "staff": [("icon_healers_staff", "7d4fc9", "9ff0b0")],
+    "armor": [("icon_leather_vest", "8d6e4a"), ("icon_chain_mail", "9aa5b4"), ("icon_scale_armour", "5f8f7a"),
+              ("icon_plate_armour", "c7ccd4"), ("icon_travellers_cloak", "6b4f8f")],
+    "helmet": [("icon_leather_cap", "8d6e4a"), ("icon_iron_helm", "9aa5b4"), ("icon_horned_helm", "7f8c99"),
+               ("icon_mage_hood", "5b3f99"), ("icon_straw_hat", "e0c068")],
+    "orb": [("icon_fire_orb", "ff6b3d"), ("icon_ice_orb", "7fd3ff"), ("icon_storm_orb", "ffe066"),
+            ("icon_poison_orb", "a35bd6"), ("icon_life_orb", "5ee07a"), ("icon_ancient_orb", "c9a227"),
+            ("icon_glass_orb", "d8e6f0")],
+    "warrior": [("icon_militia", "8d6e4a"), ("icon_squire", "2f80ed"), ("icon_footman", "7f8c99"),
+                ("icon_knight", "c0392b"), ("icon_paladin", "f1c40f")],
+    "archer": [("icon_scout", "8d6e4a"), ("icon_hunter", "27ae60"), ("icon_ranger", "2f6b3f"),
+               ("icon_sharpshooter", "2f80ed"), ("icon_windrunner", "6b2f8f")],
+}
+
+
+def item_icons():
+    for kind, rows in ITEM_ICONS.items():
+        for row in rows:
+            name, col = row[0], hexc(row[1])
+            c = Canvas(128, 128)
+            if kind == "bow":
+                c.shape(lambda x, y: max(abs(sd_circle(x, y, 40, 64, 46)) - 6, 40 - x), col, DARK, 3)
+                c.shape(lambda x, y: sd_round_rect(x, y, 44, 64, 2, 46, 1), hexc(row[2]))
+                c.shape(lambda x, y: sd_polygon(x, y, [(44, 62), (100, 62), (100, 66), (44, 66)]), hexc("bdc3c7"))
+                c.shape(lambda x, y: sd_polygon(x, y, [(100, 56), (116, 64), (100, 72)]), hexc(row[2]), DARK, 2)
+            elif kind == "crossbow":
+                c.shape(lambda x, y: sd_round_rect(x, y, 64, 70, 10, 46, 4), col, DARK, 3)
+                c.shape(lambda x, y: max(abs(sd_circle(x, y, 64, 70, 44)) - 6, y - 44), hexc("8a929c"), DARK, 3)
+                c.shape(lambda x, y: sd_polygon(x, y, [(58, 20), (64, 6), (70, 20)]), hexc(row[2]), DARK, 2)
+            elif kind == "staff":
+                c.shape(lambda x, y: sd_polygon(x, y, [(58, 40), (66, 40), (74, 118), (66, 118)]), hexc("7a4b2a"), DARK, 3)
+                c.shape(lambda x, y: sd_circle(x, y, 62, 30, 20), hexc(row[2]), DARK, 4, 0.3)
+                c.shape(lambda x, y: sd_circle(x, y, 62, 30, 8), col)
+            elif kind == "armor":
+                c.shape(lambda x, y: sd_polygon(x, y, [(24, 24), (50, 16), (64, 28), (78, 16), (104, 24), (98, 60), (92, 112),
+                                                       (36, 112), (30, 60)]), col, DARK, 4, 0.3)
+                c.shape(lambda x, y: sd_round_rect(x, y, 64, 70, 4, 30, 2), (0, 0, 0, 0.25))
+            elif kind == "helmet":
+                c.shape(lambda x, y: max(sd_circle(x, y, 64, 70, 44), y - 84), col, DARK, 4, 0.3)
+                c.shape(lambda x, y: sd_round_rect(x, y, 64, 88, 48, 8, 4), (0.25, 0.28, 0.33, 1), DARK, 3)
+            elif kind == "orb":
+                c.shape(lambda x, y: sd_circle(x, y, 64, 64, 44), col, DARK, 4, 0.45)
+                c.shape(lambda x, y: sd_circle(x, y, 50, 48, 12), (1, 1, 1, 0.7))
+            elif kind == "warrior":
+                c.shape(lambda x, y: sd_polygon(x, y, [(24, 20), (104, 20), (100, 70), (64, 112), (28, 70)]), col, DARK, 4, 0.3)
+                c.shape(lambda x, y: sd_polygon(x, y, [(58, 34), (70, 34), (70, 90), (58, 90)]), hexc("f5f0e6"))
+            else:  # archer: a hood with an arrow
+                c.shape(lambda x, y: max(sd_circle(x, y, 64, 64, 42), -(y - 30) - 30), col, DARK, 4, 0.3)
+                c.shape(lambda x, y: sd_circle(x, y, 64, 74, 20), hexc("f0c8a0"), DARK, 2)
+                c.shape(lambda x, y: sd_polygon(x, y, [(20, 110), (100, 30), (104, 34), (24, 114)]), hexc("ecf0f1"))
+            c.save(name)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     frames()
@@ -384,4 +522,9 @@ if __name__ == "__main__":
     currencies()
     widgets()
     lobby_pictures()
+
+
+    hero_layers()
+    glows()
+    item_icons()
     print("pictures written to", os.path.normpath(OUT))

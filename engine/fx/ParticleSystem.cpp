@@ -209,6 +209,7 @@ size_t ParticleSystem::GetCollisionEvents(const SceneObject& other, std::vector<
 }
 
 void ParticleSystem::DrawWorld(WorldView& view) {
+    if (m_DrawnOnCanvas) return;
     SDL_Renderer* r = view.Renderer();
     for (const Particle& p : m_Run.particles) {
         float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);

@@ -102,7 +102,10 @@ public:
 
     // ---- engine ----
     void Simulate(float dt);
+    // Skipped while a canvas draws the system (engine::UiParticles).
     void DrawWorld(WorldView& view) override;
+    bool DrawnOnCanvas() const { return m_DrawnOnCanvas; }
+    void SetDrawnOnCanvas(bool value) { m_DrawnOnCanvas = value; }
     void OnActivated() override;
     void OnDeactivated() override;
 
@@ -142,6 +145,7 @@ public:
     }
 
 private:
+    bool m_DrawnOnCanvas = false;
     void ForEachInTree(bool withChildren, void (ParticleSystem::*fn)());
     void PlaySelf();
     void StopSelf();

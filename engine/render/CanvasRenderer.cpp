@@ -18,7 +18,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/PngRead.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/ShapeDraw.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -325,6 +327,30 @@ struct CanvasRenderer::Impl {
         ++drawn;
     }
 
+    // The particles of a canvas particle system: world positions brought into the graphic's
+    // space, then through the node's matrix to canvas points; sizes scale with the matrix.
+    void DrawParticles(const UiNode& n, UiParticles& g) {
+        ParticleSystem* ps = g.System();
+        if (!ps || !ps->IsActiveAndEnabled()) return;
+        glm::mat4 toCanvas = n.toScreen * glm::inverse(g.Owner().GetTransform().LocalToWorld());
+        float unit = glm::length(glm::vec3(toCanvas[0])) * scale;  // pixels per world unit
+        Color tint = g.color();
+        for (const Particle& p : ps->Particles()) {
+            float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+            float size = p.size * (1.f + (ps->m_EndSize - 1.f) * life);
+            Color c = ps->Shade(p.color) * tint;
+            if (ps->m_FadeOut) c.a *= 1.f - life;
+            c.a *= n.alpha;
+            if (c.a <= 0.003f) continue;
+            glm::vec4 cp = toCanvas * glm::vec4(p.position, 1.f);
+            glm::vec2 px(cp.x * scale, float(pixelHeight) - cp.y * scale);
+            float radius = std::max(1.5f, size * 0.5f * unit);
+            draw::FillCircle(renderer, px, radius * 1.6f, Color(c.r, c.g, c.b, c.a * 0.25f));
+            draw::FillCircle(renderer, px, radius, c);
+        }
+        ++drawn;
+    }
+
     // ---------------------------------------------------------------- text
 
     struct Piece {
@@ -546,6 +572,8 @@ void CanvasRenderer::Render(Graphics& graphics) {
             im.DrawImage(n, *img);
         else if (auto* text = dynamic_cast<Text*>(n.graphic))
             im.DrawText(n, *text);
+        else if (auto* particles = dynamic_cast<UiParticles*>(n.graphic))
+            im.DrawParticles(n, *particles);
     }
     SDL_RenderSetClipRect(r, nullptr);
     if (im.frame % 60 == 0) im.EvictTexts();

@@ -1,5 +1,6 @@
 #include "engine/tween/Ease.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -16,6 +17,7 @@ constexpr Named kNames[] = {
     {Ease::Linear, "linear"},      {Ease::OutQuad, "out-quad"},     {Ease::OutCubic, "out-cubic"},
     {Ease::OutQuint, "out-quint"}, {Ease::OutExpo, "out-expo"},     {Ease::OutCirc, "out-circ"},
     {Ease::OutBack, "out-back"},   {Ease::InBack, "in-back"},       {Ease::InCirc, "in-circ"},
+    {Ease::InOutCirc, "in-out-circ"},
     {Ease::InOutQuart, "in-out-quart"}, {Ease::InOutElastic, "in-out-elastic"},
 };
 
@@ -52,6 +54,12 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::InBack: return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
         case Ease::InCirc: return -(std::sqrt(1 - t * t) - 1);
+        case Ease::InOutCirc: {
+            float u = t * 2;
+            if (u < 1) return -0.5f * (std::sqrt(1 - u * u) - 1);
+            u -= 2;
+            return 0.5f * (std::sqrt(std::max(0.f, 1 - u * u)) + 1);
+        }
         case Ease::InOutQuart: {
             float u = t * 2;
             if (u < 1) return 0.5f * u * u * u * u;

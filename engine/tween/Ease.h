@@ -15,6 +15,7 @@ enum class Ease {
     OutBack,
     InBack,
     InCirc,
+    InOutCirc,
     InOutQuart,
     InOutElastic,
 };

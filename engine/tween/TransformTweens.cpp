@@ -1,8 +1,13 @@
 #include "engine/tween/TransformTweens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Random.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine::Tweens {
 namespace {
@@ -96,6 +101,42 @@ Tween PunchPosition(SceneObject& o, glm::vec3 punch, float duration, int vibrato
     return FromTo([] { return 0.f; },
                   [p, base, punch, vibrato](float t) {
                       p->GetTransform().SetLocalPosition(*base + punch * Swing(t, vibrato));
+                  },
+                  0.f, 1.f, duration)
+        .SetEase(Ease::Linear)
+        .OnStart([p, base] { *base = p->GetTransform().LocalPosition(); })
+        .SetTarget(p);
+}
+
+Tween ShakePosition(SceneObject& o, float duration, float strength, int vibrato, float randomness, bool snapping,
+                    bool fadeOut) {
+    SceneObject* p = &o;
+    // The path is drawn once: out from the base, jolt to jolt, back to the base. Every loop
+    // walks the same path.
+    int jolts = std::max(2, int(std::lround(float(std::max(vibrato, 1)) * std::max(duration, 0.01f))));
+    auto path = std::make_shared<std::vector<glm::vec3>>();
+    path->reserve(size_t(jolts) + 2);
+    path->push_back(glm::vec3(0.f));
+    static RandomGenerator s_Stream(0x5EEDC0DEull);
+    float angle = s_Stream.Range(0.f, 360.f);
+    for (int i = 0; i < jolts; ++i) {
+        float scale = fadeOut ? 1.f - float(i) / float(jolts) : 1.f;
+        float rad = angle * kPi / 180.f;
+        glm::vec3 off(std::cos(rad) * strength * scale, std::sin(rad) * strength * scale, 0.f);
+        if (snapping) off = glm::round(off);
+        path->push_back(off);
+        angle += 180.f + s_Stream.Range(-randomness, randomness);
+    }
+    path->push_back(glm::vec3(0.f));
+    auto base = std::make_shared<glm::vec3>(0.f);
+    return FromTo([] { return 0.f; },
+                  [p, base, path](float t) {
+                      const auto& pts = *path;
+                      size_t segments = pts.size() - 1;
+                      float f = std::clamp(t, 0.f, 1.f) * float(segments);
+                      size_t i = std::min(size_t(f), segments - 1);
+                      float u = f - float(i);
+                      p->GetTransform().SetLocalPosition(*base + pts[i] + (pts[i + 1] - pts[i]) * u);
                   },
                   0.f, 1.f, duration)
         .SetEase(Ease::Linear)

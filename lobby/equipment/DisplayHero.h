@@ -1,0 +1,55 @@
+#pragma once
+// The hero of the lobby's equipment preview, seen from above as the battle draws it: a blue
+// body with its facing notch, the armour as a patterned ring round the body (light dots,
+// medium stripes, heavy checker), a small cap for the helmet, the weapon at the right hand
+// (bow, crossbow or staff) with a glow in its grade colour, and the orb as a glow in its
+// element's colour. It only wears what it is given: no states, body, agent or animator.
+//
+// The layers are chosen by the equipment model templates the tables name ("Bow", "Crossbow",
+// "Staff"; the armour's `prefabName` "LightArmor", "MediumArmor", "HeavyArmor"; "Hat", "Hood",
+// "LightHelmet", "HeavyHelmet"): the template of a component is the root it sits on.
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
+#include "playerdata/equipment/Equip.h"
+
+class DisplayHero : public engine::ComponentT<DisplayHero> {
+public:
+    // Each takes the component ConvertToEquip filled; none leaves the layer as it is.
+    void EquipWeapon(Weapon* weapon);
+    void EquipArmor(Armor* armor);
+    void EquipHelmet(Helmet* helmet);
+    void EquipOrb(Orb* orb);
+
+    // The layers by model name, for the above and for tests.
+    void ShowWeapon(const std::string& model, int uniqueness);
+    void ShowArmor(const std::string& prefabName);
+    void ShowHelmet(const std::string& model);
+    void ShowOrb(Equip::Element element);
+
+    static std::string WeaponSprite(const std::string& model);
+    static std::string ArmorSprite(const std::string& prefabName);
+    static engine::Color HelmetColor(const std::string& model);
+    static engine::Color ElementColor(Equip::Element element);
+
+    const std::string& WeaponModel() const { return m_WeaponModel; }
+    const std::string& ArmorModel() const { return m_ArmorModel; }
+    const std::string& HelmetModel() const { return m_HelmetModel; }
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_Body", m_Body);
+        v("m_ArmorPattern", m_ArmorPattern);
+        v("m_Cap", m_Cap);
+        v("m_Weapon", m_Weapon);
+        v("m_WeaponGlow", m_WeaponGlow);
+        v("m_OrbGlow", m_OrbGlow);
+    }
+
+    engine::Ref<engine::Image> m_Body, m_ArmorPattern, m_Cap, m_Weapon, m_WeaponGlow, m_OrbGlow;
+
+private:
+    std::string m_WeaponModel, m_ArmorModel, m_HelmetModel;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Puts the equipment screens together in code: the tab's preview (display hero, six kind
+// buttons, damage and health), the kind popup with its list, and the level-up and fuse screens
+// over everything. The lobby fills its equipment panels with it; the screen tests build the
+// same trees.
+#include "engine/core/SceneObject.h"
+#include "lobby/equipment/DisplayHero.h"
+#include "lobby/equipment/EquipLevelUpScene.h"
+#include "lobby/equipment/EquipPopupView.h"
+#include "lobby/equipment/EquipPreviewView.h"
+#include "lobby/equipment/EquipUpgradeView.h"
+#include "playerdata/equipment/EquipIcon.h"
+
+struct EquipScreens {
+    EquipPreviewView* preview = nullptr;
+    EquipPopupView* popup = nullptr;
+    EquipLevelUpScene* levelUp = nullptr;
+    EquipUpgradeView* upgrade = nullptr;
+};
+
+namespace EquipScreenBuilder {
+
+// An equipment icon: grade frame, picture, grade effects on the canvas, level, name, ring and
+// marks, in a rectangle of `size`.
+EquipIcon& Icon(engine::SceneObject& parent, const std::string& name, glm::vec2 position, float size, bool withLevel = true);
+
+// The preview fills `tab` (a rectangle, usually the lobby's equipment panel); the popup and
+// the two full-screen animations go under `overlay` (a rectangle over the whole screen) in
+// that order, so the animations cover the popup. The kind buttons open the popup.
+EquipScreens Build(engine::SceneObject& tab, engine::SceneObject& overlay);
+
+}  // namespace EquipScreenBuilder
