@@ -522,8 +522,6 @@ if __name__ == "__main__":
     currencies()
     widgets()
     lobby_pictures()
-
-
     hero_layers()
     glows()
     item_icons()

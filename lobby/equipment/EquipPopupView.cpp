@@ -48,10 +48,6 @@ void EquipPopupView::OnCreated() {
     auto cb = [this](const std::string& key, const AnyRef&, const BoxedValue& v) { EventReceived(key, v); };
     bus.Listen("SELECT_EQUIPMENT", AnyRef(this), cb);
     bus.Listen("DESELECT_EQUIPMENT", AnyRef(this), cb);
-    if (EquipTileViewPlaylistItem* list = m_EquipTileView.Get()) {
-        list->OnSelect.AddListener([this](int i, ListViewTile*) { OnItemSelected(i); });
-        list->OnDeselect.AddListener([this](int i, ListViewTile*) { OnItemDeselected(i); });
-    }
 }
 
 void EquipPopupView::OnRemoved() {
@@ -375,7 +371,8 @@ void EquipPopupView::Reread() {
 
 std::shared_ptr<EquipTileItem> EquipPopupView::FindById(const std::string& id) const {
     if (!m_DataSource || id.empty()) return nullptr;
-    for (const auto& item : *m_DataSource->Get())
+    std::shared_ptr<EquipItemList> list = m_DataSource->Get();
+    for (const auto& item : *list)
         if (item && item->Id == id) return item;
     return nullptr;
 }

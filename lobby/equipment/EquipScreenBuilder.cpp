@@ -1,6 +1,7 @@
 #include "lobby/equipment/EquipScreenBuilder.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/ui/ScrollRect.h"
@@ -60,19 +61,17 @@ ParticleSystem& CanvasParticles(SceneObject& parent, const std::string& name, gl
     return *ps;
 }
 
-VoView& Dim(SceneObject& screen, float alpha) {
-    Image& bg = UiBuild::AddImage(UiBuild::Fill(screen, "Background"), Color(0.02f, 0.03f, 0.06f, alpha));
-    (void)bg;
-    return *screen.GetComponent<VoView>();
+void Dim(SceneObject& screen, float alpha) {
+    UiBuild::AddImage(UiBuild::Fill(screen, "Background"), Color(0.02f, 0.03f, 0.06f, alpha));
 }
 
 // Before/after rows of a result panel: label, before, arrow, after.
 template <class Panel>
 Panel& ResultPanel(SceneObject& parent, const std::string& name, const std::vector<std::string>& labels) {
     SceneObject& o = Box(parent, name, {0, -330}, {960, 560});
-    UiBuild::AddImage(o, Color::White(), "panel");
+    UiBuild::AddImage(o, Color(0.16f, 0.18f, 0.24f, 0.95f));
     auto* p = o.AddComponent<Panel>();
-    p->m_StartWithActive = false;
+    o.SetActive(false);  // shown by the screen; built inactive so its start never hides it again
     KeyLabel(o, "Before", {-170, 230}, {300, 60}, "UI_EQUIP_BEFORE", 34);
     KeyLabel(o, "After", {270, 230}, {300, 60}, "UI_EQUIP_AFTER", 34);
     float y = 140;
@@ -93,6 +92,7 @@ template <class Kind>
 Kind& InfoPanel(SceneObject& parent, const std::string& name) {
     SceneObject& o = Box(parent, name, {150, 0}, {560, 440});
     auto* k = o.AddComponent<Kind>();
+    o.SetActive(false);  // the popup shows the panel of its kind
     k->m_NameText.Reset(&Label(o, "Name", {0, 180}, {560, 70}, "", 42));
     return *k;
 }
@@ -134,12 +134,11 @@ CanvasGroup& WhiteFade(SceneObject& screen) {
 
 // ---------------------------------------------------------------- preview
 
-EquipPreviewView& BuildPreview(SceneObject& tab, EquipPopupView& popup) {
-    SceneObject& root = UiBuild::Fill(tab, "EquipPreview");
+EquipPreviewView& BuildPreviewOn(SceneObject& root, std::shared_ptr<Ref<EquipPopupView>> popupSlot) {
     auto* preview = root.AddComponent<EquipPreviewView>();
 
     SceneObject& heroObj = Box(root, "DisplayHero", {0, 180}, {460, 460});
-    UiBuild::AddImage(heroObj, Color(1, 1, 1, 0.06f), "ring");
+    UiBuild::AddImage(heroObj, Color(1, 1, 1, 0.05f), "orb_glow");
     auto* hero = heroObj.AddComponent<DisplayHero>();
     auto layer = [&](const std::string& name, glm::vec2 pos, glm::vec2 size, const std::string& sprite, bool on) -> Image& {
         SceneObject& o = Box(heroObj, name, pos, size);
@@ -168,15 +167,14 @@ EquipPreviewView& BuildPreview(SceneObject& tab, EquipPopupView& popup) {
                                {"orb", "UI_EQUIP_TITLE_ORB", {390, 420}, &preview->m_OrbIcon},
                                {"warrior", "UI_EQUIP_TITLE_WARRIOR", {390, 160}, &preview->m_WarriorIcon},
                                {"archer", "UI_EQUIP_TITLE_ARCHER", {390, -100}, &preview->m_ArcherIcon}}};
-    Ref<EquipPopupView> popupRef(&popup);
     for (const Slot& s : slots) {
         EquipIcon& icon = EquipScreenBuilder::Icon(root, std::string("Icon_") + s.kind, s.pos, 200);
         icon.Owner().GetComponent<Image>()->SetRaycastTarget(true);
         auto* button = icon.Owner().AddComponent<Button>();
         icon.Owner().AddComponent<ButtonSound>();
         std::string kind = s.kind;
-        button->onClick.AddPersistentListener([popupRef, kind] {
-            if (popupRef) popupRef->ShowWithType(kind);
+        button->onClick.AddPersistentListener([popupSlot, kind] {
+            if (EquipPopupView* popup = popupSlot->Get()) popup->ShowWithType(kind);
         });
         KeyLabel(root, std::string("Label_") + s.kind, s.pos + glm::vec2(0, -140), {240, 50}, s.key, 30);
         s.field->Reset(&icon);
@@ -202,13 +200,13 @@ void BuildTile(SceneObject& popupRoot, EquipTileViewPlaylistItem& list) {
     list.SetTileTemplate(&tpl);
 }
 
-EquipPopupView& BuildPopup(SceneObject& overlay) {
-    SceneObject& root = UiBuild::Fill(overlay, "EquipPopup");
+EquipPopupView& BuildPopupOn(SceneObject& root) {
     Dim(root, 0.6f);
     auto* popup = root.AddComponent<EquipPopupView>();
     popup->m_StartWithActive = false;
     SceneObject& panel = Box(root, "Panel", {0, -40}, {1020, 1700});
-    UiBuild::AddImage(panel, Color::White(), "panel");
+    UiBuild::AddImage(UiBuild::Fill(panel, "Frame"), Color(0.55f, 0.58f, 0.66f, 1));
+    UiBuild::AddImage(UiBuild::Rect(panel, "Face", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}), Color(0.16f, 0.18f, 0.24f, 1));
     popup->m_PopupView.Reset(&panel);
 
     popup->m_TitleText.Reset(&Label(panel, "Title", {0, 780}, {700, 80}, "", 52, kGold));
@@ -296,6 +294,8 @@ EquipPopupView& BuildPopup(SceneObject& overlay) {
     list->SetScrollRect(scroll);
     BuildTile(root, *list);
     popup->m_EquipTileView.Reset(list);
+    list->OnSelect.AddPersistentListener([self](int i, ListViewTile*) { if (self) self->OnItemSelected(i); });
+    list->OnDeselect.AddPersistentListener([self](int i, ListViewTile*) { if (self) self->OnItemDeselected(i); });
     return *popup;
 }
 
@@ -440,15 +440,27 @@ EquipIcon& Icon(SceneObject& parent, const std::string& name, glm::vec2 position
     return *icon;
 }
 
-EquipScreens Build(SceneObject& tab, SceneObject& overlay) {
+EquipPreviewView& BuildPreview(SceneObject& tab, std::shared_ptr<Ref<EquipPopupView>> popupSlot) {
+    return BuildPreviewOn(tab, std::move(popupSlot));
+}
+
+EquipScreens BuildPopup(SceneObject& popupRoot, SceneObject& overlay, EquipPreviewView* preview) {
     EquipScreens s;
-    s.popup = &BuildPopup(overlay);
+    s.preview = preview;
+    s.popup = &BuildPopupOn(popupRoot);
     s.levelUp = &BuildLevelUp(overlay);
     s.upgrade = &BuildUpgrade(overlay);
-    s.preview = &BuildPreview(tab, *s.popup);
-    s.popup->m_EquipPreviewView.Reset(s.preview);
+    s.popup->m_EquipPreviewView.Reset(preview);
     s.popup->m_LevelUpScene.Reset(s.levelUp);
     s.popup->m_UpgradeView.Reset(s.upgrade);
+    return s;
+}
+
+EquipScreens Build(SceneObject& tab, SceneObject& overlay) {
+    auto slot = std::make_shared<Ref<EquipPopupView>>();
+    EquipPreviewView& preview = BuildPreview(tab, slot);
+    EquipScreens s = BuildPopup(UiBuild::Fill(overlay, "EquipPopupView"), overlay, &preview);
+    slot->Reset(s.popup);
     return s;
 }
 

@@ -3,6 +3,8 @@
 // buttons, damage and health), the kind popup with its list, and the level-up and fuse screens
 // over everything. The lobby fills its equipment panels with it; the screen tests build the
 // same trees.
+#include <memory>
+
 #include "engine/core/SceneObject.h"
 #include "lobby/equipment/DisplayHero.h"
 #include "lobby/equipment/EquipLevelUpScene.h"
@@ -24,9 +26,13 @@ namespace EquipScreenBuilder {
 // marks, in a rectangle of `size`.
 EquipIcon& Icon(engine::SceneObject& parent, const std::string& name, glm::vec2 position, float size, bool withLevel = true);
 
-// The preview fills `tab` (a rectangle, usually the lobby's equipment panel); the popup and
-// the two full-screen animations go under `overlay` (a rectangle over the whole screen) in
-// that order, so the animations cover the popup. The kind buttons open the popup.
+// The preview on `tab` (the lobby's equipment panel); its kind buttons open the popup the slot
+// holds once it is built.
+EquipPreviewView& BuildPreview(engine::SceneObject& tab, std::shared_ptr<engine::Ref<EquipPopupView>> popupSlot);
+// The popup on `popupRoot` (a rectangle over the whole screen), then the level-up and fuse
+// screens under `overlay` after it, so they cover the popup.
+EquipScreens BuildPopup(engine::SceneObject& popupRoot, engine::SceneObject& overlay, EquipPreviewView* preview);
+// Both, the popup on a new full-screen child of `overlay`.
 EquipScreens Build(engine::SceneObject& tab, engine::SceneObject& overlay);
 
 }  // namespace EquipScreenBuilder

@@ -52,9 +52,13 @@ void SetGrade(Text* text, int grade) {
 
 void EquipUpgradeView::OnCreated() {
     VoView::OnCreated();
-    m_SourceIconCanvasGroup.Reset(GroupOf(m_SourceIcon.Get()));
-    m_UsingIconCanvasGroup.Reset(GroupOf(m_UsingIcon.Get()));
-    m_ResultIconCanvasGroup.Reset(GroupOf(m_ResultIcon.Get()));
+    TakeIconGroups();
+}
+
+void EquipUpgradeView::TakeIconGroups() {
+    if (!m_SourceIconCanvasGroup) m_SourceIconCanvasGroup.Reset(GroupOf(m_SourceIcon.Get()));
+    if (!m_UsingIconCanvasGroup) m_UsingIconCanvasGroup.Reset(GroupOf(m_UsingIcon.Get()));
+    if (!m_ResultIconCanvasGroup) m_ResultIconCanvasGroup.Reset(GroupOf(m_ResultIcon.Get()));
 }
 
 void EquipUpgradeView::StartUp() {
@@ -88,6 +92,7 @@ void EquipUpgradeView::Init(std::shared_ptr<EquipTileItem> source, std::shared_p
 }
 
 void EquipUpgradeView::PlayUpgradeAnimation(std::function<void()> finish) {
+    TakeIconGroups();  // the icons may have been set after creation
     SetAlpha(m_Background.Get(), 0);
     SetAlpha(m_ResultUniqueness.Get(), 0);
     SetAlpha(m_SourceIconCanvasGroup.Get(), 0);

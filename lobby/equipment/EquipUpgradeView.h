@@ -54,6 +54,7 @@ public:
     glm::vec3 m_SourceIconPose{0.f}, m_UsingIconPose{0.f};
 
 private:
+    void TakeIconGroups();
     engine::Sequence m_Sequence;
     bool m_PosesTaken = false;
 };
