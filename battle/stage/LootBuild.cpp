@@ -86,13 +86,21 @@ SceneObject& ItemTemplate() {
 }
 
 void AddToScene(Scene& scene) {
+    // The pool fills its lists when it is created: the scene's own pool takes the pickups
+    // while the scene is being built; a scene already running gets a pool of its own.
     ObjectPool* pool = scene.FindObjectOfType<ObjectPool>(true);
-    if (!pool) pool = scene.CreateObject("ObjectPool").AddComponent<ObjectPool>();
+    SceneObject* fresh = nullptr;
+    if (!pool || scene.Live()) {
+        fresh = &scene.CreateObject("LootPool");
+        fresh->SetActive(false);
+        pool = fresh->AddComponent<ObjectPool>();
+    }
     // A stage of plain kills plus a boss drop.
     pool->m_ObjectPoolInfo.Add(&CoinTemplate(), 80);
     pool->m_ObjectPoolInfo.Add(&SilverCoinTemplate(), 4);
     pool->m_ObjectPoolInfo.Add(&HeartTemplate(), 10);
     pool->m_ObjectPoolInfo.Add(&ItemTemplate(), 5);
+    if (fresh) fresh->SetActive(true);
 
     SceneObject& spawners = scene.CreateObject("LootSpawners");
     spawners.CreateChild("CoinSpawner").AddComponent<CoinSpawner>()->m_LootPrefab.Reset(&CoinTemplate());

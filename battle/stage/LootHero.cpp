@@ -1,13 +1,23 @@
 #include "battle/stage/LootHero.h"
 
+#include "battle/actors/PlayerActor.h"
 #include "battle/stage/Loot.h"
 
 namespace LootHero {
 engine::SceneObject* Object() {
+    if (PlayerActor* hero = PlayerActor::Instance()) return &hero->Owner();
     Loot* loot = Loot::Instance();
     return loot ? &loot->Owner() : nullptr;
 }
-float MaxHealth() { return 0.f; }
-void Recover(float) {}
-void HealAllMinion(float) {}
+float MaxHealth() {
+    PlayerActor* hero = PlayerActor::Instance();
+    return hero ? hero->GetInfo().MaxHealth : 0.f;
+}
+void Recover(float amount) {
+    if (PlayerActor* hero = PlayerActor::Instance()) hero->Recover(amount);
+}
+void HealAllMinion(float amount) {
+    // Minions join the battle with their own issue; until then a heart heals the hero only.
+    (void)amount;
+}
 }  // namespace LootHero
