@@ -118,10 +118,11 @@ def build():
     out = {}
     feet = ((0.0, "MoveStartEvent"), (0.15, "FootR"), (0.45, "FootL"))
 
-    # Hero: the attack clip raises its own start, cast and end.
+    # Hero: the attack clip raises its own start, cast and end. It lasts 0.267 s, so at the
+    # hero's playback speed (0.267 x attack speed) one swing takes 1 / attack speed seconds.
     hero_states = locomotion([("Attack4", "Attack4")], run_events=feet)
     hero_states += [
-        state("Attack4", clip(0.7, False, ((0.05, "AttackStart"), (0.35, "Cast"), (0.65, "AttackEnd"))), [],
+        state("Attack4", clip(0.267, False, ((0.02, "AttackStart"), (0.13, "Cast"), (0.25, "AttackEnd"))), [],
               [to("Idle", exit_time=1.0)], speed_parameter="AttackSpeed"),
         state("Roll", clip(0.5), [], [to("Idle", exit_time=1.0)]),
     ] + deaths()

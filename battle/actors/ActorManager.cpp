@@ -44,10 +44,20 @@ std::string LabelOf(const std::string& kind) {
     return s;
 }
 
+void CollectDeep(const engine::SceneObject& object, std::vector<Actor*>& out) {
+    for (auto& child : object.Children()) {
+        if (!child->ActiveSelf() || child->IsDestroying()) continue;
+        if (Actor* a = child->GetComponent<Actor>()) out.push_back(a);
+        CollectDeep(*child, out);
+    }
+}
+
+// The fighters at any depth below `pool` (active objects, hierarchy order), into `out`,
+// keeping its storage.
 void CollectBelow(const engine::SceneObject* pool, std::vector<Actor*>& out) {
     out.clear();
     if (!pool || !pool->ActiveInHierarchy()) return;
-    for (Actor* a : pool->GetComponentsInChildren<Actor>(false)) out.push_back(a);
+    CollectDeep(*pool, out);
 }
 }  // namespace
 

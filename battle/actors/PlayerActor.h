@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "battle/actors/Actor.h"
+#include "battle/stage/Loot.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "foundation/BoxedValue.h"
@@ -142,7 +143,7 @@ public:
     engine::Ref<engine::ParticleSystem> m_FeverParticleSystem;
     engine::Ref<Inventory> m_Inventory;
     Stat m_Stat;
-    engine::Ref<engine::Component> m_Loot;
+    engine::Ref<Loot> m_Loot;
     engine::Ref<engine::SceneObject> m_DirectionPoint;
     engine::Ref<engine::ParticleSystem> m_HitParticle;
     UserStat m_UserStat;
