@@ -7,6 +7,10 @@
 class SettingView;
 class LoadingController;
 class VoView;
+class StageSelectController;
 
 // The settings tab, with its controller and the scene's cloud service.
 SettingView& BuildSettingView(const LobbyPanelContext& context);
+
+// The battle tab's stage selection with the heart row, and the no-hearts popup on the canvas.
+StageSelectController& BuildBattleView(const LobbyPanelContext& context, LoadingController& loader);

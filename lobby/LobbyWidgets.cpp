@@ -46,6 +46,8 @@ SceneObject& PopupFrame(SceneObject& canvas, const std::string& name, glm::vec2 
     UiBuild::AddImage(UiBuild::Fill(root, "Dim"), Color(0, 0, 0, 0.55f));
     SceneObject& p = UiBuild::Centered(root, "Panel", {0.5f, 0.5f}, {0, 0}, panelSize);
     UiBuild::AddImage(p, Color::White(), "panel");
+    // The panel picture lets a little through; a second layer keeps what lies below unseen.
+    UiBuild::AddImage(UiBuild::Fill(p, "Backing"), Color::White(), "panel").SetRaycastTarget(false);
     if (!titleKey.empty()) {
         SceneObject& title = UiBuild::Rect(p, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-60, 110});
         AddLocalizedLabel(title, titleKey, 60, kGold).SetBold(true);

@@ -16,6 +16,7 @@
 #include "lobby/LobbyScreens.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SettingView.h"
+#include "lobby/StageSelectController.h"
 #include "playerdata/Inventory.h"
 #include "playerdata/MissionDatabaseManager.h"
 
@@ -106,8 +107,10 @@ void BuildMainScene(engine::Scene& scene) {
     };
     VoView& shopView = tab("ShopView", BuildShopView);
     VoView& equipView = tab("EquipView", BuildEquipView);
-    VoView& battleView = tab("BattleView", [](const LobbyPanelContext& c) -> VoView& {
-        AddPanelTitle(c.panel, "UI_MAIN_TAB_BATTLE");
+    LoadingController& loader = BuildLoadingScreen(scene);
+    StageSelectController* stageSelect = nullptr;
+    VoView& battleView = tab("BattleView", [&](const LobbyPanelContext& c) -> VoView& {
+        stageSelect = &BuildBattleView(c, loader);
         return *c.panel.AddComponent<VoView>();
     });
     VoView& cardView = tab("CardView", BuildCardView);
@@ -136,8 +139,8 @@ void BuildMainScene(engine::Scene& scene) {
                                                     "button_grey", "", 0);
         SceneObject& icon = UiBuild::Centered(button.Owner(), "Icon", {0.5f, 0.5f}, {0, 22}, {96, 96});
         UiBuild::AddImage(icon, Color::White(), defs[i].icon).SetRaycastTarget(false);
-        SceneObject& label = UiBuild::Rect(button.Owner(), "Label", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-10, 56});
-        LobbyUi::AddLocalizedLabel(label, defs[i].label, 34, LobbyUi::kTextColor);
+        SceneObject& label = UiBuild::Rect(button.Owner(), "Label", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-4, 56});
+        LobbyUi::AddLocalizedLabel(label, defs[i].label, 28, LobbyUi::kTextColor).SetWrap(false);
         std::string type = defs[i].type;
         button.onClick.AddListener([lobbyRef, type] {
             if (LobbyController* l = lobbyRef.Get()) l->ShowView(type);
@@ -154,7 +157,7 @@ void BuildMainScene(engine::Scene& scene) {
     LobbyUi::BuildIndicator(canvas);
     LobbyUi::BuildToast(canvas);
 
-    LoadingController& loader = BuildLoadingScreen(scene);
+    stageSelect->m_GemDestination = header.m_GemText->Owner().Parent();
     lobby->m_LoadingController = &loader;
     lobby->m_HeaderViewController = &header;
     lobby->m_Inventory = inventory;

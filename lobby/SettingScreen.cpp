@@ -96,7 +96,7 @@ SettingView& BuildSettingView(const LobbyPanelContext& context) {
         .onClick.AddListener([c] { if (c) c->LoadFromCloud(); });
     SceneObject& signInRow = UiBuild::Rect(panel, "SignIn", {0, 1}, {1, 1}, {0.5f, 1}, {0, cloudY}, {-80, 120});
     engine::Button& signIn = LobbyUi::AddButton(signInRow, "Button", {0.5f, 0.5f}, {0, 0}, {900, 110}, "button_green",
-                                                "UI_MAIN_SETTING_CLOUD_SAVE", 38);
+                                                "UI_MAIN_SETTING_CLOUD_SIGN_IN", 38);
     signIn.onClick.AddListener([c] { if (c) c->SignIn(); });
     SceneObject& otherPlatform = UiBuild::Rect(panel, "OtherPlatformSignIn", {0, 1}, {1, 1}, {0.5f, 1}, {0, cloudY}, {-80, 120});
     otherPlatform.SetActive(false);

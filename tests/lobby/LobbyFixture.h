@@ -72,7 +72,7 @@ protected:
         rate = std::make_shared<engine::FakeRateApp>();
         engine::RateApp::Set(rate);
         Forget();
-        engine::Settings::SetString("LANGUAGE", "English");
+        engine::Settings::SetString("LANGUAGE", "ENGLISH");
         RegisterTemplates();
         RegisterGameScenes(*engine);
     }

@@ -1,0 +1,81 @@
+// The lobby drawn offscreen with the real renderer: every tab and popup, in the longest
+// languages too. Set STAGEWALKER_SCREENSHOT_DIR to keep the PNGs for a look.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/Graphics.h"
+#include "lobby/LobbyController.h"
+#include "lobby/StageSelectController.h"
+#include "tests/lobby/LobbyFixture.h"
+
+namespace {
+
+using lobby_testing::LobbyTest;
+
+class LobbyScreenshotTest : public LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        engine::GraphicsOptions go;
+        go.offscreen = true;
+        std::string error;
+        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
+        engine->SetGraphics(&graphics);
+        renderer = &engine::CanvasRenderer::Ensure(*engine);
+    }
+    void TearDown() override {
+        if (engine) engine->SetGraphics(nullptr);
+        LobbyTest::TearDown();
+    }
+    void Shoot(const std::string& file) {
+        std::string path = dir->File(file);
+        bool saved = false;
+        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
+        Step();
+        engine->afterRender = nullptr;
+        ASSERT_TRUE(saved) << file;
+        EXPECT_EQ(renderer->MissingPictures(), 0) << file;
+        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
+            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
+    }
+    // Every tab and popup; in the other languages only the screens with the longest texts.
+    void Screens(const std::string& language, bool all) {
+        LobbyController* lobby = Scene().FindObjectOfType<LobbyController>();
+        ASSERT_NE(lobby, nullptr);
+        StepSeconds(0.6f);
+        Shoot("lobby_battle_" + language + ".png");
+        for (const char* tab : {"SETTING", "SHOP", "EQUIP", "CARD"}) {
+            if (!all && std::string(tab) != "SETTING") continue;
+            lobby->ShowView(tab);
+            StepFrames(3);
+            Shoot("lobby_" + engine::ToLowerAscii(tab) + "_" + language + ".png");
+        }
+        lobby->ShowView("BATTLE");
+        StepFrames(2);
+        auto* stages = Scene().FindObjectOfType<StageSelectController>(true);
+        stages->m_HeartPopupView->Show(true);
+        StepSeconds(0.5f);
+        Shoot("lobby_hearts_" + language + ".png");
+        stages->m_HeartPopupView->Show(false);
+        StepSeconds(0.5f);
+    }
+
+    engine::Graphics graphics;
+    engine::CanvasRenderer* renderer = nullptr;
+};
+
+TEST_F(LobbyScreenshotTest, EveryTabAndPopupIsDrawnInEachLanguage) {
+    for (const char* language : {"ENGLISH", "GERMANY", "RUSSIA"}) {
+        SCOPED_TRACE(language);
+        Forget();
+        engine::Settings::SetString("LANGUAGE", language);
+        engine->Scenes().LoadScene("1.Main");
+        StepFrames(3);
+        Screens(engine::ToLowerAscii(language), std::string(language) == "ENGLISH");
+    }
+}
+
+}  // namespace
