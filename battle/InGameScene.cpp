@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/actors/ActorManager.h"
+#include "battle/actors/FighterBody.h"
 #include "battle/actors/MainCameraController.h"
 #include "battle/actors/PlayerActor.h"
 #include "battle/cards/CardDeckView.h"
@@ -131,6 +132,7 @@ void BuildCardStandIns(engine::Scene& scene, SceneObject& canvas) {
 
 void BuildInGameScene(engine::Scene& scene) {
     BuildServices(scene);
+    BuildFighterServices(scene);
     BuildHeroAndCamera(scene);
     scene.CreateObject("ActorManager").AddComponent<ActorManager>();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Growth formulas of the level- and grade-dependent equipment stats. All arithmetic is single
 // precision in the order written: the stats the game shows depend on float rounding.
 class ActorUtil {
@@ -36,5 +37,19 @@ public:
             static float EquipAppliedHealth(float healthRatio);
             static float EquipAppliedDefense();
         };
+    };
+
+    // Diagnostics of the equipment on a figure.
+    class Debug {
+    public:
+        // The names of the listed equipment, one per line (shown nowhere; kept for a debugger).
+        template <class List>
+        static std::string PrintEquipList(const void* equipment, const List& list) {
+            (void)equipment;
+            std::string out;
+            for (const auto& e : list)
+                if (e) out += e->Name + "\n";
+            return out;
+        }
     };
 };

@@ -66,7 +66,7 @@ const char* Actor::StateName(State s) {
     return "NONE";
 }
 
-const char* Actor::TypeName(Type t) {
+const char* Actor::KindName(Type t) {
     switch (t) {
         case Type::PLAYER: return "PLAYER";
         case Type::MINION: return "MINION";

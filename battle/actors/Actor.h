@@ -37,7 +37,7 @@ public:
     enum class Type { PLAYER = 0, MINION = 1, ENEMY = 2 };
 
     static const char* StateName(State s);
-    static const char* TypeName(Type t);
+    static const char* KindName(Type t);
 
     // Entries the state log keeps before it starts over.
     static constexpr int kStateLogLimit = 300;

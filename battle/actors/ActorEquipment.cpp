@@ -6,6 +6,7 @@
 #include "battle/actors/Actor.h"
 #include "engine/core/Engine.h"
 #include "foundation/LuDebugLog.h"
+#include "playerdata/ActorUtil.h"
 
 namespace {
 
@@ -28,11 +29,14 @@ engine::Routine EquipRoutine(engine::Ref<engine::SceneObject> bone, engine::Ref<
     if (!e || !b || dynamic_cast<Orb*>(e)) co_return;
     if (auto* armor = dynamic_cast<Armor*>(e)) {
         if constexpr (std::is_base_of_v<Armor, T>) {
+            bool shown = false;
             for (auto& ref : found)
                 if (T* variant = ref.Get(); variant && variant->prefabName == armor->prefabName) {
                     variant->Owner().SetActive(true);
+                    shown = true;
                     break;
                 }
+            if (!shown) ActorUtil::Debug::PrintEquipList(armor, found);
         }
         co_return;
     }

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/ui/UiTweens.h"
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
 
 // ---------------------------------------------------------------------------------------------
 // DamageText
@@ -27,7 +29,8 @@ void DamageText::OnCreated() {
 void DamageText::OnRemoved() {
     // Destroyed with its fighter mid-flight: finish at once, but never back into the pool.
     m_Removing = true;
-    if (m_PlaySequence.IsActive()) m_PlaySequence.Kill(true);
+    if (m_Playing) ApplyAt(kLifetime);
+    m_Playing = false;
 }
 
 void DamageText::SetNumber(int num) {
@@ -91,28 +94,39 @@ engine::Color DamageText::OutlineColor() const {
 }
 
 void DamageText::Play(float startY) {
-    engine::SceneObject& o = Owner();
-    engine::Transform& tr = o.GetTransform();
-    tr.SetLocalScale(glm::vec3(0.f));
-    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-    if (m_PlaySequence.IsActive()) m_PlaySequence.Kill();
+    m_Playing = true;
+    m_PlayStart = engine::Time::TimeAsDouble();
+    m_PlayStartY = startY;
+    ApplyAt(0.f);
+}
 
-    engine::Ref<DamageText> self(this);
-    engine::Sequence s = engine::Tweens::NewSequence();
-    s.Insert(0.f, engine::Tweens::MoveLocal(o, {tr.LocalPosition().x, startY + kRise, tr.LocalPosition().z}, 0.8f));
-    s.Append(engine::Tweens::Scale(o, m_EndScale, 0.1f).SetEase(engine::Ease::InCirc));
-    s.Append(engine::Tweens::Scale(o, m_StartScale, 0.1f).SetEase(engine::Ease::OutCirc));
-    s.Join(engine::Tweens::Delay(0.4f));
-    if (m_CanvasGroup) s.Append(engine::Tweens::Fade(*m_CanvasGroup, 0.f, 0.8f));
-    else s.AppendInterval(0.8f);
-    s.AppendInterval(0.4f);
-    s.AppendCallback([self] {
-        DamageText* me = self.Get();
-        if (!me || me->m_Removing) return;
-        if (DamageTextPool* pool = DamageTextPool::Instance()) pool->Recycle(&me->Owner());
-    });
-    s.SetTarget(&o);
-    m_PlaySequence = s;
+// The timeline: a pop to the peak size in 0.1 s (circular in) and back to the settled size by
+// 0.2 s (circular out), a rise of 30 over 0.8 s (the engine's default ease), a fade from 0.5 s
+// to 1.3 s, back to the pool at 1.7 s.
+bool DamageText::ApplyAt(float t) {
+    engine::Transform& tr = Owner().GetTransform();
+    float scale;
+    if (t < 0.1f) scale = m_EndScale * engine::Evaluate(engine::Ease::InCirc, t / 0.1f);
+    else if (t < 0.2f) scale = m_EndScale + (m_StartScale - m_EndScale) * engine::Evaluate(engine::Ease::OutCirc, (t - 0.1f) / 0.1f);
+    else scale = m_StartScale;
+    tr.SetLocalScale(glm::vec3(scale));
+    glm::vec3 p = tr.LocalPosition();
+    p.y = m_PlayStartY + kRise * engine::Evaluate(engine::kDefaultEase, std::min(t / 0.8f, 1.f));
+    tr.SetLocalPosition(p);
+    if (engine::CanvasGroup* g = m_CanvasGroup.Get()) {
+        float a = t < 0.5f ? 1.f : t < 1.3f ? 1.f - engine::Evaluate(engine::kDefaultEase, (t - 0.5f) / 0.8f) : 0.f;
+        g->SetAlpha(a);
+    }
+    return t >= kLifetime;
+}
+
+void DamageText::Tick() {
+    if (!m_Playing) return;
+    float t = float(engine::Time::TimeAsDouble() - m_PlayStart);
+    if (!ApplyAt(t)) return;
+    m_Playing = false;
+    if (m_Removing) return;
+    if (DamageTextPool* pool = DamageTextPool::Instance()) pool->Recycle(&Owner());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -28,11 +27,12 @@ public:
 
     void OnCreated() override;
     void OnRemoved() override;
+    void Tick() override;
 
     const std::string& ShownText() const;
     engine::Color TextColor() const;
     engine::Color OutlineColor() const;
-    bool IsPlaying() const { return m_PlaySequence.IsActive(); }
+    bool IsPlaying() const { return m_Playing; }
 
     template <class V>
     void Fields(V& v) {
@@ -60,7 +60,10 @@ public:
     engine::Color m_ColorEnemyCriticalDamagedFromMinion{1.f, 0.43137255f, 0.2509804f, 1.f};
     engine::Color m_ColorPlayerDamaged{1.f, 0.5886495f, 0.09019607f, 1.f};
     engine::Color m_ColorPlayerHeal{0.09019607f, 1.f, 0.3830111f, 1.f};
-    engine::Sequence m_PlaySequence;
+    // The running animation, stepped in game time by the label itself (no tween to allocate).
+    bool m_Playing = false;
+    double m_PlayStart = 0;
+    float m_PlayStartY = 0;
     float m_NormalStartScale = 0.7f;
     float m_NormalEndScale = 1.2f;
     float m_CriticalStartScale = 1.f;
@@ -71,6 +74,8 @@ public:
 
 private:
     engine::Text* Label() const;
+    // Shows the animation `t` seconds in; true once it has run its whole length.
+    bool ApplyAt(float t);
     bool m_Removing = false;
 };
 

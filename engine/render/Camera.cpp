@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 
@@ -26,10 +28,25 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec2& canvas) const {
     return {c.x + (canvas.x - Graphics::kReferenceWidth * 0.5f) / k, 0.f, c.z + (canvas.y - CanvasHeight() * 0.5f) / k};
 }
 
+namespace {
+// Active and enabled cameras in activation order.
+std::vector<Camera*>& ActiveCameras() {
+    static std::vector<Camera*> list;
+    return list;
+}
+}  // namespace
+
+void Camera::OnActivated() { ActiveCameras().push_back(this); }
+
+void Camera::OnDeactivated() { std::erase(ActiveCameras(), this); }
+
+// A camera dropped without a deactivation (an engine torn down) leaves the list too.
+Camera::~Camera() { std::erase(ActiveCameras(), this); }
+
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
+    for (Camera* c : ActiveCameras()) {
+        if (c->Owner().IsDestroying()) continue;
         if (c->Owner().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

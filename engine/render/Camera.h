@@ -22,10 +22,18 @@ public:
     // The point of the ground plane (y = 0) under a canvas point.
     glm::vec3 ScreenToWorldPoint(const glm::vec2& canvas) const;
 
-    // The camera tagged "MainCamera", else the first active camera; none without one.
+    // The camera tagged "MainCamera", else the first active camera; none without one. Active
+    // cameras are listed as they activate, so asking costs no scene walk (world canvases ask
+    // once each per drawn frame).
     static Camera* Main();
     // Canvas height of the drawing surface (1920 without graphics, as the reference portrait).
     static float CanvasHeight();
+
+    Camera() = default;
+    Camera(const Camera&) = default;
+    ~Camera() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
     template <class V>
     void Fields(V& v) {

@@ -460,15 +460,31 @@ struct CanvasRenderer::Impl {
         int a = int(text.alignment());
         int col = a % 3, row = a / 3;
         float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (boxH - total) * 0.5f : boxH - total);
+        // The outline: the glyphs in the outline colour at eight offsets around the text.
+        Color oc = text.outlineColor();
+        oc.a *= tint.a;
+        float ow = text.outlineWidth() * k;
+        bool outline = oc.a > 0.001f && ow > 0.f;
+        SDL_Color osc = ToSdl(oc);
+        static const float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
+                                          {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
         for (auto& l : lines) {
             float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (boxW - l.width) * 0.5f : boxW - l.width);
             for (auto& p : l.pieces) {
                 if (p.tex && p.tex->texture) {
-                    SDL_SetTextureColorMod(p.tex->texture, p.color.r, p.color.g, p.color.b);
-                    SDL_SetTextureAlphaMod(p.tex->texture, p.color.a);
                     // Pieces of one line share a baseline, a little below the line's middle.
                     float baseline = y + (l.height - l.ascent) * 0.5f + l.ascent * 0.9f;
                     SDL_FRect dst{x, baseline - float(p.tex->ascent), float(p.tex->w), float(p.tex->h)};
+                    if (outline) {
+                        SDL_SetTextureColorMod(p.tex->texture, osc.r, osc.g, osc.b);
+                        SDL_SetTextureAlphaMod(p.tex->texture, osc.a);
+                        for (const auto& d : kDirs) {
+                            SDL_FRect o{dst.x + d[0] * ow, dst.y + d[1] * ow, dst.w, dst.h};
+                            SDL_RenderCopyF(renderer, p.tex->texture, nullptr, &o);
+                        }
+                    }
+                    SDL_SetTextureColorMod(p.tex->texture, p.color.r, p.color.g, p.color.b);
+                    SDL_SetTextureAlphaMod(p.tex->texture, p.color.a);
                     SDL_RenderCopyF(renderer, p.tex->texture, nullptr, &dst);
                 }
                 x += p.width;

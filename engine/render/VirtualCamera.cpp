@@ -1,5 +1,7 @@
 #include "engine/render/VirtualCamera.h"
 
+#include <vector>
+
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -47,10 +49,23 @@ void VirtualCamera::StartUp() {
     if (!m_Placed) SnapToTarget();
 }
 
+namespace {
+std::vector<VirtualCamera*>& ActiveRigs() {
+    static std::vector<VirtualCamera*> list;
+    return list;
+}
+}  // namespace
+
+void VirtualCamera::OnActivated() { ActiveRigs().push_back(this); }
+
+void VirtualCamera::OnDeactivated() { std::erase(ActiveRigs(), this); }
+
+VirtualCamera::~VirtualCamera() { std::erase(ActiveRigs(), this); }
+
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : FindObjectsOfType<VirtualCamera>())
-        if (v->IsActiveAndEnabled() && (!best || v->m_Priority > best->m_Priority)) best = v;
+    for (VirtualCamera* v : ActiveRigs())
+        if (!v->Owner().IsDestroying() && (!best || v->m_Priority > best->m_Priority)) best = v;
     return best;
 }
 

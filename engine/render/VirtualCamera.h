@@ -60,8 +60,12 @@ public:
 
     void StartUp() override;
     void LateTick() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    ~VirtualCamera() override;
 
-    // The active virtual camera with the highest priority (the first one on a tie).
+    // The active virtual camera with the highest priority (the first one on a tie), from the
+    // list of active rigs (no scene walk).
     static VirtualCamera* Live();
 
     template <class V>
