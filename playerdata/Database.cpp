@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/db/TableDatabase.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "playerdata/DeferredSaveSystem.h"
 
 bool Database::isAlreadyLoaded = false;
 
@@ -16,6 +18,9 @@ namespace {
 // Set when a save file that could not be loaded could not be moved aside either: saving would
 // overwrite the player's only copy, so saves are refused for the rest of the process.
 bool s_SavesBlocked = false;
+// Changed since the last whole-database write (see SaveLater).
+bool s_Dirty = false;
+uint64_t s_WriteCount = 0;
 
 // Moves an unloadable save file aside as "Inventory.dat.damaged-<seconds>" so that the next save
 // does not destroy it. False when it could not be kept.
@@ -82,10 +87,14 @@ bool Database::LoadFile(const std::string& path) {
 
 bool Database::Save() {
     if (SaveFileName.empty()) SaveFileName = kSaveFileName;
+    // This write holds every change so far, pending ones included; a failed one is logged once
+    // and tried again with the next change.
+    s_Dirty = false;
     if (s_SavesBlocked) {
         engine::Log::Error("Database::Save - not saved: the unreadable save file {0} is kept as it is", SaveFilePath());
         return false;
     }
+    ++s_WriteCount;
     std::vector<uint8_t> block = engine::TableDatabase::Instance().Save();
     engine::Files::EnsureDir(engine::Files::DataDir());
     if (!engine::Files::WriteAtomic(SaveFilePath(), block)) {
@@ -102,7 +111,27 @@ bool Database::SaveWholeDatabase() {
     return plain.Save();
 }
 
+void Database::SaveLater() {
+    engine::Engine* engine = engine::Engine::TryGet();
+    if (!engine) {
+        SaveWholeDatabase();
+        return;
+    }
+    s_Dirty = true;
+    engine->EnsureSystem<DeferredSaveSystem>();
+}
+
+bool Database::HasUnsavedChanges() { return s_Dirty; }
+
+bool Database::SavePending() {
+    if (!s_Dirty) return true;
+    return SaveWholeDatabase();
+}
+
+uint64_t Database::WriteCount() { return s_WriteCount; }
+
 void Database::ResetLoadStateForTests() {
     isAlreadyLoaded = false;
     s_SavesBlocked = false;
+    s_Dirty = false;
 }

@@ -2,6 +2,7 @@
 // Base of the database services: the one save file "Inventory.dat" in the data folder, read at
 // most once per process by the first service made, and rewritten whole by every save of any
 // service. The services are views over the one in-memory table database.
+#include <cstdint>
 #include <string>
 
 class Database {
@@ -28,6 +29,17 @@ public:
     // class (timers, stat points, the cloud restore).
     static bool SaveWholeDatabase();
     static std::string DefaultSaveFilePath();
+
+    // For setters that change the database often (balances, counters, timers, missions): marks
+    // it changed; the whole database is written once at the end of the frame (or at once on going
+    // to the background, on quit, and when no engine runs). A save that must be on disk before
+    // the game goes on (after a paid draw, a purchase) calls Save() and reads its result.
+    static void SaveLater();
+    static bool HasUnsavedChanges();
+    // Writes a pending change now. True when nothing was pending or it was written.
+    static bool SavePending();
+    // Whole-database writes attempted since the process started (benchmarks and tests count them).
+    static uint64_t WriteCount();
 
     // Tests: forget that the file was read in this process.
     static void ResetLoadStateForTests();

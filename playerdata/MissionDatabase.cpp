@@ -230,7 +230,7 @@ void MissionDatabase::ConsistDailyMission() {
         row.f_reward(engine::MakeTextList(Texts(from.f_reward())));
         row.f_listenEvents(engine::MakeTextList(Texts(from.f_listenEvents())));
     }
-    Save();
+    SaveLater();
 }
 
 void MissionDatabase::SyncUserLevelToLevelMission() { SyncLevelMissions(UserInfoDatabase::Instance().GetLevel()); }
@@ -245,5 +245,5 @@ void MissionDatabase::SyncLevelMissions(int level) {
             m->f_isComplete(true);
         }
     }
-    Save();
+    SaveLater();
 }

@@ -29,21 +29,21 @@ E_Timer* TimerData::RowOrLog(const std::string& key) {
 void TimerData::SetStartTime(const std::string& key, int startTime) {
     if (E_Timer* row = RowOrLog(key)) {
         row->f_startTime(startTime);
-        Save();
+        Database::SaveLater();
     }
 }
 
 void TimerData::SetTime(const std::string& key, int quitTime) {
     if (E_Timer* row = RowOrLog(key)) {
         row->f_finishTime(quitTime);
-        Save();
+        Database::SaveLater();
     }
 }
 
 void TimerData::SetRewardCount(const std::string& key, int rewardCount) {
     if (E_Timer* row = RowOrLog(key)) {
         row->f_remainedRewardCount(rewardCount);
-        Save();
+        Database::SaveLater();
     }
 }
 

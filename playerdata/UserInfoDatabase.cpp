@@ -95,7 +95,7 @@ void UserInfoDatabase::SetExp(int exp) {
     E_UserInfo* row = UserInfo();
     if (!row) return;
     row->f_exp(exp);
-    Save();
+    SaveLater();
 }
 
 namespace {
@@ -146,7 +146,7 @@ void UserInfoDatabase::SetBalance(Balance which, int value, bool DBUpdateOnly) {
     }
     // Listeners run before the save and read the new balance.
     if (!DBUpdateOnly) EventManager::Instance().Broadcast(EventOf(static_cast<int>(which)), BoxedValue(value));
-    Save();
+    SaveLater();
 }
 
 void UserInfoDatabase::AddBalance(Balance which, int amount, bool DBUpdateOnly) {
@@ -192,7 +192,7 @@ bool UserInfoDatabase::UseCardPoint(int value) { return UseBalance(Balance::Card
         E_UserInfo* row = UserInfo();                 \
         if (!row) return;                             \
         row->column(value);                           \
-        Save();                                       \
+        SaveLater();                                  \
     }
 
 USERINFO_COUNTER(GetHeart, SetHeart, f_heart)

@@ -181,6 +181,8 @@ void Engine::Step(float unscaledDt) {
     m_Scenes.Update(*this);
     RunDestroys();
     if (Scene* active = m_Scenes.ActiveScene()) active->Compact();
+    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->EndOfFrame();
+    for (size_t i = 0; i < m_PendingSystems.size(); ++i) m_PendingSystems[i]->EndOfFrame();
     m_InFrame = false;
 }
 
@@ -286,11 +288,13 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::ApplicationPause(bool paused) {
-    Scene* scene = m_Scenes.ActiveScene();
-    if (!scene) return;
-    auto list = scene->AllComponents();  // copy: a pause handler may create objects
-    for (Component* c : list)
-        if (c && c->m_Activated) HookFaults::Run(c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
+    if (Scene* scene = m_Scenes.ActiveScene()) {
+        auto list = scene->AllComponents();  // copy: a pause handler may create objects
+        for (Component* c : list)
+            if (c && c->m_Activated) HookFaults::Run(c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
+    }
+    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnApplicationPause(paused);
+    for (size_t i = 0; i < m_PendingSystems.size(); ++i) m_PendingSystems[i]->OnApplicationPause(paused);
 }
 
 }  // namespace engine

@@ -33,6 +33,12 @@ public:
     virtual void AfterTick() {}
     // Step 7 (skipped when headless).
     virtual void Render(Graphics& graphics) { (void)graphics; }
+    // Step 8, last: after scene loads and deferred destroys (a system added during this frame
+    // gets it too, so work it was added for is not a frame late).
+    virtual void EndOfFrame() {}
+    // The game goes to the background (true; quit does it too) or comes back (false), after
+    // every component heard it.
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
     // Before the objects of `scene` get their removal hooks.
     virtual void OnSceneUnloading(Scene& scene) { (void)scene; }
 };

@@ -290,9 +290,10 @@ TEST_F(CloudBackupTest, TheDesktopStoreKeepsTheCopyForALaterStart) {
 
 TEST_F(CloudRestoreTest, TheRestoredAccountShowsAndTheFileWaitsForTheNextSave) {
     auto& account = UserInfoDatabase::Instance();
-    account.SetGold(1000);  // saved at once: memory and file hold 1000
+    account.SetGold(1000);
     std::string copyWith1000 = engine::Hex::Encode(Db().Save());
     account.SetGold(5);
+    Step();  // written at the end of the frame: memory and file hold 5
     auto fileWith5 = *engine::Files::ReadBytes(SavePath());
     store->SetString("SAVE_DB", copyWith1000);
     Load(Manager());
@@ -306,5 +307,6 @@ TEST_F(CloudRestoreTest, TheRestoredAccountShowsAndTheFileWaitsForTheNextSave) {
     sync->LoadDBFromLocal(nullptr);
     EXPECT_EQ(UserInfoDatabase::Instance().GetGold(), 1000);
     UserInfoDatabase::Instance().AddGold(1);  // the next save writes the restored data
+    Step();
     EXPECT_EQ(*engine::Files::ReadBytes(SavePath()), Db().Save());
 }

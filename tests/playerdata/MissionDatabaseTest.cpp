@@ -39,6 +39,8 @@ TEST_F(MissionTest, FirstStartOfADayMakesFiveRowsAndSaves) {
     EXPECT_EQ(MissionDatabase::Instance().GetAllMissionEntity("DailyCandidate"), candidates);
     auto pool = MissionDatabase::Instance().AllAchievementList();
     EXPECT_TRUE(pool.empty());
+    EXPECT_FALSE(SaveFileExists()) << "written once, at the end of the frame";
+    Step();
     EXPECT_TRUE(SaveFileExists());
 }
 
@@ -47,10 +49,12 @@ TEST_F(MissionTest, SecondStartOnTheSameDayChangesNothingAndDoesNotSave) {
     db.ConsistDailyMission();
     db.UpdateDailyMission("Mission_20240131_2", 3);
     std::vector<engine::DbEntity*> before = Table("MissionDaily").Rows();
+    Step();
     engine::Files::Remove(SavePath());
 
     clock->Advance(11 * 3600);  // 23:00, still the 31st
     db.ConsistDailyMission();
+    Step();
     EXPECT_EQ(Table("MissionDaily").Rows(), before);
     EXPECT_EQ(GetInt(db.FindDailyMission("Mission_20240131_2"), "value"), 3);
     EXPECT_FALSE(SaveFileExists());
@@ -61,6 +65,7 @@ TEST_F(MissionTest, SecondStartOnTheSameDayChangesNothingAndDoesNotSave) {
     EXPECT_EQ(DailyNames().front(), "MissionClearAll_20240201");
     EXPECT_EQ(DailyNames().size(), 5u);
     for (engine::DbEntity* r : Table("MissionDaily").Rows()) EXPECT_EQ(GetInt(*r, "value"), 0);
+    Step();
     EXPECT_TRUE(SaveFileExists());
 }
 
@@ -179,6 +184,7 @@ TEST_F(MissionTest, LevelAchievementsFollowThePlayerLevelAndSave) {
     EXPECT_EQ(GetInt(db.FindAchievement("Lv20"), "value"), 12);
     EXPECT_FALSE(GetBool(db.FindAchievement("Lv20"), "isComplete"));
     EXPECT_EQ(GetInt(db.FindAchievement("Kill"), "value"), 0);
+    Step();
     EXPECT_TRUE(SaveFileExists());
 }
 

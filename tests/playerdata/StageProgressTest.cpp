@@ -74,12 +74,14 @@ TEST_F(StageProgressTest, FirstRowOfAStageWins) {
 
 class TimerTest : public PlayerDataTest {};
 
-TEST_F(TimerTest, EverySetterWritesTheWholeDatabaseAtOnce) {
+TEST_F(TimerTest, EverySetterWritesTheWholeDatabaseAtTheEndOfTheFrame) {
     Table("Timer").NewRow()->SetName("HEART");
     auto& timers = TimerData::Instance();
     EXPECT_EQ(timers.GetRewardCount("HEART"), 0);
     EXPECT_FALSE(timers.HasSaveFile());
     timers.SetRewardCount("HEART", 3);
+    EXPECT_FALSE(timers.HasSaveFile());
+    Step();
     EXPECT_TRUE(timers.HasSaveFile());
     EXPECT_EQ(timers.GetRewardCount("HEART"), 3);
 

@@ -25,8 +25,9 @@ protected:
     }
     UserInfoDatabase& Db() { return UserInfoDatabase::Instance(); }
     bool Saved() const { return engine::Files::Exists(dir->File("Inventory.dat")); }
-    // The account as the save file holds it: a new process reading the file.
+    // The account as the save file holds it after this frame: a new process reading the file.
     E_UserInfo* SavedAccount() {
+        Step();
         Forget();
         Load({kAccount});
         UserInfoDatabase::Instance();
@@ -40,6 +41,8 @@ TEST_F(UserInfoDatabaseTest, SpendingExactlyTheBalanceLeavesZeroAndAnnouncesIt) 
     EXPECT_EQ(Db().GetRuby(), 0);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].value.AsInt(), 0);
+    EXPECT_FALSE(Saved()) << "written at the end of the frame";
+    Step();
     EXPECT_TRUE(Saved());
     EXPECT_EQ(SavedAccount()->f_gem(), 0);
 }
@@ -84,11 +87,13 @@ TEST_F(UserInfoDatabaseTest, BalanceSettersAnnounceBeforeTheSaveUnlessDatabaseOn
     EXPECT_EQ(events[0].value.AsInt(), 1300);
     EXPECT_FALSE(savedWhenHeard);  // the listener runs before the save...
     EXPECT_EQ(balanceWhenHeard, 1300);  // ...and sees the new balance
+    Step();
     EXPECT_TRUE(Saved());
 
     std::filesystem::remove(dir->File("Inventory.dat"));
     Db().SetGold(1200, true);  // database only
     EXPECT_EQ(events.size(), 1u);
+    Step();
     EXPECT_TRUE(Saved());
 
     Db().AddCardPoint(-10);  // no sign check
@@ -167,3 +172,38 @@ TEST_F(UserInfoDatabaseTest, StatPointsAreAWorkingCopyReadByLoad) {
 }
 
 }  // namespace
+
+TEST_F(UserInfoDatabaseTest, ChangesInOneFrameAreWrittenOnceAtItsEnd) {
+    const uint64_t writes = Database::WriteCount();
+    for (int i = 0; i < 50; ++i) Db().AddGold(1);  // fifty pickups in one frame
+    Db().SetHeart(4);
+    EXPECT_EQ(Database::WriteCount(), writes);
+    EXPECT_TRUE(Database::HasUnsavedChanges());
+    Step();
+    EXPECT_EQ(Database::WriteCount(), writes + 1);
+    EXPECT_FALSE(Database::HasUnsavedChanges());
+    StepFrames(3);
+    EXPECT_EQ(Database::WriteCount(), writes + 1) << "nothing changed: nothing written";
+    EXPECT_EQ(SavedAccount()->f_gold(), 1050);
+}
+
+TEST_F(UserInfoDatabaseTest, GoingToTheBackgroundOrAnExplicitSaveWritesAtOnce) {
+    Db().AddGold(7);
+    engine->ApplicationPause(true);
+    EXPECT_FALSE(Database::HasUnsavedChanges());
+    EXPECT_TRUE(Saved());
+    engine->ApplicationPause(false);
+
+    std::filesystem::remove(dir->File("Inventory.dat"));
+    Db().AddGold(1);
+    EXPECT_TRUE(Db().Save()) << "a paid draw or a purchase saves before it goes on";
+    EXPECT_TRUE(Saved());
+    EXPECT_FALSE(Database::HasUnsavedChanges());
+
+    // The engine going (quit, the end of a run) writes what is still pending.
+    std::filesystem::remove(dir->File("Inventory.dat"));
+    Db().AddGold(1);
+    engine.reset();
+    EXPECT_TRUE(Saved());
+    engine = std::make_unique<engine::Engine>();
+}
