@@ -413,9 +413,9 @@ EquipIcon& Icon(SceneObject& parent, const std::string& name, glm::vec2 position
     for (int i = 0; i < 2; ++i) {
         ParticleSystem& ps = CanvasParticles(root, i == 0 ? "Effect" : "UniqueEffect", {0, 0});
         ps.m_Loop = true;
-        ps.m_Shape = ParticleSystem::EmitShape::Circle;
-        ps.m_ShapeRadius = 80 * k;
-        ps.m_StartSpeed = 30 * k;
+        ps.m_Shape = ParticleSystem::EmitShape::Sphere;  // spread over the icon's face, not along a line
+        ps.m_ShapeRadius = 70 * k;
+        ps.m_StartSpeed = 12 * k;
         ps.m_StartLifetime = 1.2f;
         ps.m_StartSize = (i == 0 ? 10 : 14) * k;
         ps.m_RateOverTime = i == 0 ? 8 : 12;
