@@ -22,7 +22,7 @@ void LobbyController::StartUp() {
 }
 
 void LobbyController::Initialize() {
-    if (LobbyHeader* header = m_HeaderViewController.Get()) header->Initialize();
+    if (HeaderViewController* header = m_HeaderViewController.Get()) header->Initialize();
     CheckPlayData();
     ShowView("BATTLE");
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/LoadingController.h"
 #include "foundation/views/VoView.h"
-#include "lobby/LobbyHeader.h"
+#include "battle/hud/HeaderViewController.h"
 
 #include "playerdata/Inventory.h"
 
@@ -48,7 +48,7 @@ public:
     }
 
     engine::Ref<LoadingController> m_LoadingController;
-    engine::Ref<LobbyHeader> m_HeaderViewController;
+    engine::Ref<HeaderViewController> m_HeaderViewController;
     engine::Ref<Inventory> m_Inventory;
     engine::Ref<VoView> m_ShopView, m_EquipView, m_EquipPopupView, m_BattleView, m_CardView, m_SettingView;
     engine::Ref<engine::Button> m_ShopButton, m_EquipButton, m_BattleButton, m_CardButton, m_SettingButton;

@@ -1,5 +1,7 @@
 #include "lobby/MainScene.h"
 
+#include "battle/hud/HeaderViewController.h"
+#include "battle/hud/HudBuild.h"
 #include "engine/core/Scene.h"
 #include "foundation/CoroutineWorker.h"
 #include "foundation/LoadingScreen.h"
@@ -11,7 +13,6 @@
 #include "foundation/views/UiBuild.h"
 #include "foundation/views/VoView.h"
 #include "lobby/LobbyController.h"
-#include "lobby/LobbyHeader.h"
 #include "lobby/LobbyPanels.h"
 #include "lobby/LobbyScreens.h"
 #include "lobby/LobbyWidgets.h"
@@ -25,7 +26,7 @@ using engine::SceneObject;
 
 namespace {
 
-constexpr float kHeaderHeight = 150;
+constexpr float kHeaderHeight = 110;  // the currency header's strip
 constexpr float kTabBarHeight = 190;
 
 void PlaceServices(engine::Scene& scene) {
@@ -48,30 +49,6 @@ void PlaceServices(engine::Scene& scene) {
     resources->m_MissionReachLevelIcon = "mission_reach_level";
     resources->m_MissionDefaultIcon = "mission_default";
     scene.CreateObject("MissionDatabaseManager").AddComponent<MissionDatabaseManager>();
-}
-
-// One balance of the header: an icon and its number.
-engine::Text& HeaderCounter(SceneObject& header, const char* name, float x, const char* icon) {
-    SceneObject& slot = UiBuild::Centered(header, name, {0, 0.5f}, {x, 0}, {260, 90});
-    UiBuild::AddImage(slot, Color(0, 0, 0, 0.35f)).SetRaycastTarget(false);
-    UiBuild::AddImage(UiBuild::Centered(slot, "Icon", {0, 0.5f}, {45, 0}, {70, 70}), Color::White(), icon)
-        .SetRaycastTarget(false);
-    SceneObject& number = UiBuild::Rect(slot, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, 0});
-    return UiBuild::AddLabel(number, "0", 44, LobbyUi::kTextColor, engine::TextAnchor::MiddleRight);
-}
-
-LobbyHeader& BuildHeader(SceneObject& canvas, Inventory& inventory) {
-    SceneObject& header = UiBuild::Rect(canvas, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeaderHeight});
-    UiBuild::AddImage(header, Color::FromRGBA8(20, 26, 40));
-    auto* controller = header.AddComponent<LobbyHeader>();
-    controller->m_Inventory = &inventory;
-    SceneObject& level = UiBuild::Centered(header, "Level", {0, 0.5f}, {120, 0}, {200, 90});
-    UiBuild::AddImage(level, Color::FromRGBA8(70, 110, 190)).SetRaycastTarget(false);
-    controller->m_LevelText = &UiBuild::AddLabel(UiBuild::Fill(level, "Text"), "", 44, LobbyUi::kTextColor);
-    controller->m_GoldText = &HeaderCounter(header, "Gold", 370, "coin");
-    controller->m_GemText = &HeaderCounter(header, "Gem", 650, "gem");
-    controller->m_CardPointText = &HeaderCounter(header, "CardPoint", 930, "card_point");
-    return *controller;
 }
 
 // A tab's full-size panel between the header and the tab bar.
@@ -116,7 +93,8 @@ void BuildMainScene(engine::Scene& scene) {
     VoView& cardView = tab("CardView", BuildCardView);
     VoView& settingView = tab("SettingView", [](const LobbyPanelContext& c) -> VoView& { return BuildSettingView(c); });
 
-    LobbyHeader& header = BuildHeader(canvas, *inventory);
+    HeaderViewController& header = HudBuild::LobbyHeader(canvas, nullptr);
+    header.m_Inventory = inventory;
 
     // The tab bar.
     SceneObject& bar = UiBuild::Rect(canvas, "TabBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kTabBarHeight});
@@ -152,12 +130,15 @@ void BuildMainScene(engine::Scene& scene) {
     SceneObject& equipPopupRoot = UiBuild::Fill(canvas, "EquipPopupView");
     VoView& equipPopup = BuildEquipPopupView(LobbyPanelContext{scene, equipPopupRoot, canvas});
 
+    // The level-up reward that experience gained through the header opens.
+    header.m_LevelUpView = &HudBuild::LevelUp(canvas);
+
     // Above everything of the lobby: the dialog, the busy indicator and the toast.
     LobbyUi::BuildMessageDialog(canvas);
     LobbyUi::BuildIndicator(canvas);
     LobbyUi::BuildToast(canvas);
 
-    stageSelect->m_GemDestination = header.m_GemText->Owner().Parent();
+    stageSelect->m_GemDestination = header.Owner().Find("GemIcon");
     lobby->m_LoadingController = &loader;
     lobby->m_HeaderViewController = &header;
     lobby->m_Inventory = inventory;
