@@ -10,6 +10,7 @@
 #include "battle/cards/CardGaugeToggleView.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/CardSelectionViewController.h"
+#include "battle/enemies/EnemyTemplate.h"
 #include "battle/hud/HeaderViewController.h"
 #include "battle/hud/HudBuild.h"
 #include "battle/stage/Loot.h"
@@ -140,6 +141,8 @@ void BuildInGameScene(engine::Scene& scene) {
     HudBuild::BattleHeader(hud);
     BuildCardStandIns(scene, hud);
     LootBuild::AddToScene(scene);
+    EnemyTemplate::AddSharedAssets(scene);
+    EnemyTemplate::RegisterPlainKinds();
     HudBuild::AddRunEndScreens(scene);
 
     BuildDialogs(scene);

@@ -68,6 +68,7 @@ SceneObject& ItemTemplate() {
         SceneObject& radial = root.CreateChild("RadialParticle");
         auto* glow = radial.AddComponent<ParticleSystem>();
         glow->SetSortingOrder(59);
+        glow->m_Loop = true;
         glow->m_RateOverTime = 40.f;
         glow->m_StartSize = 0.9f;
         glow->m_StartSpeed = 0.3f;
@@ -76,6 +77,7 @@ SceneObject& ItemTemplate() {
         SceneObject& column = root.CreateChild("ColumnParticle");
         auto* sparks = column.AddComponent<ParticleSystem>();
         sparks->SetSortingOrder(61);
+        sparks->m_Loop = true;
         sparks->m_RateOverTime = 14.f;
         sparks->m_StartSize = 0.14f;
         sparks->m_StartSpeed = 1.2f;

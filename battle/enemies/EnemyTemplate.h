@@ -1,0 +1,46 @@
+#pragma once
+// The template every enemy kind is built on: body shape, model, "Selection" ring, own health
+// bar on a world canvas, floating damage numbers, collider on "Enemy" and the animator. The
+// kinds add their own component (an EnemyActor or a subclass) and their look; the plain melee
+// and ranged templates stand for every stage kind that has no template of its own yet.
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+class EnemyActor;
+
+namespace EnemyTemplate {
+
+struct Look {
+    std::string sprite = "circle";  // body shape
+    float size = 0.8f;              // world units across
+    engine::Color color{0.85f, 0.2f, 0.2f, 1};
+    std::string label;               // a few capitals over the body
+    std::string animator = "animators/enemy_melee";
+};
+
+// Dresses `root` as an enemy and returns its fighter (added as `Fighter` unless it has one).
+template <class Fighter = EnemyActor>
+Fighter& Build(engine::SceneObject& root, const Look& look);
+// The shared part, for a fighter already on `root`.
+void Dress(engine::SceneObject& root, EnemyActor& fighter, const Look& look);
+
+// Plain templates under the stage kinds' names that have none ("EnemyClub", "EnemyArcher", ...):
+// melee when the kind's attack range is short, ranged otherwise.
+void RegisterPlainKinds();
+// The flash material and the smoke puff the enemies take from the scene's shared assets.
+void AddSharedAssets(engine::Scene& scene);
+
+}  // namespace EnemyTemplate
+
+#include "battle/enemies/EnemyActor.h"
+
+template <class Fighter>
+Fighter& EnemyTemplate::Build(engine::SceneObject& root, const Look& look) {
+    Fighter* f = root.GetComponent<Fighter>();
+    if (!f) f = root.AddComponent<Fighter>();
+    Dress(root, *f, look);
+    return *f;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// What an enemy asks of the stage around it: whether a point is inside the map.
+#include <glm/glm.hpp>
+
+namespace EnemyWorld {
+// Inside the current map's bounds widened by `margin` (true while no map is loaded).
+bool IsInBound(const glm::vec3& position, float margin);
+}  // namespace EnemyWorld
