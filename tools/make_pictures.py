@@ -515,6 +515,182 @@ def item_icons():
             c.save(name)
 
 
+# ---- skill card icons: the card's kind sets the plate, the effect sets the symbol ----
+CARD_PLATES = {"hero": ("2f80ed", "1b4f99"), "minion": ("27ae60", "146b3a"), "summon": ("8e44ad", "4a1f5e")}
+LIGHT = hexc("f5f6fa")
+GOLD = hexc("f5c542")
+RED = hexc("ff4d6d")
+
+
+def g_sword(c, cx=64, cy=64, s=1.0, col=None):
+    col = col or hexc("d8dee9")
+    c.shape(lambda x, y: sd_polygon(x, y, [(cx - 6 * s, cy - 40 * s), (cx + 6 * s, cy - 40 * s), (cx + 6 * s, cy + 18 * s), (cx - 6 * s, cy + 18 * s)]), col, DARK, 3)
+    c.shape(lambda x, y: sd_polygon(x, y, [(cx - 6 * s, cy - 40 * s), (cx, cy - 52 * s), (cx + 6 * s, cy - 40 * s)]), col, DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, cx, cy + 22 * s, 22 * s, 5 * s, 3), hexc("c9a227"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, cx, cy + 38 * s, 5 * s, 12 * s, 3), hexc("7a4b2a"), DARK, 3)
+
+
+def g_up(c, cx=100, cy=34):
+    c.shape(lambda x, y: sd_polygon(x, y, [(cx - 16, cy + 2), (cx, cy - 18), (cx + 16, cy + 2), (cx + 6, cy + 2), (cx + 6, cy + 20), (cx - 6, cy + 20), (cx - 6, cy + 2)]), GOLD, DARK, 3)
+
+
+def g_heart(c, cx=64, cy=64, s=1.0, col=None):
+    pts = [(48, 86), (10, 46), (14, 22), (32, 12), (48, 24), (64, 12), (82, 22), (86, 46)]
+    c.shape(lambda x, y: sd_polygon(x, y, [(cx + (px - 48) * s, cy + (py - 48) * s) for px, py in pts]), col or RED, DARK, 3, 0.2)
+
+
+def g_shield(c, cx=64, cy=64, s=1.0, col=None):
+    pts = [(-40, -42), (40, -42), (36, 8), (0, 48), (-36, 8)]
+    c.shape(lambda x, y: sd_polygon(x, y, [(cx + px * s, cy + py * s) for px, py in pts]), col or hexc("8fa3b8"), DARK, 4, 0.3)
+
+
+def g_arrow(c, x0, y0, x1, y1, col=None, w=5):
+    col = col or LIGHT
+    dx, dy = x1 - x0, y1 - y0
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    px, py = -uy, ux
+    bx, by = x1 - ux * 18, y1 - uy * 18
+    c.shape(lambda x, y: sd_polygon(x, y, [(x0 + px * w, y0 + py * w), (bx + px * w, by + py * w), (bx - px * w, by - py * w), (x0 - px * w, y0 - py * w)]), col, DARK, 2)
+    c.shape(lambda x, y: sd_polygon(x, y, [(bx + px * 16, by + py * 16), (x1, y1), (bx - px * 16, by - py * 16)]), col, DARK, 2)
+
+
+def g_bow(c):
+    c.shape(lambda x, y: max(abs(sd_circle(x, y, 44, 64, 42)) - 6, 44 - x), hexc("8e5a2b"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 48, 64, 2, 42, 1), LIGHT)
+    g_arrow(c, 40, 64, 108, 64)
+
+
+def g_plus(c, cx=64, cy=64, r=30, w=11, col=None):
+    col = col or hexc("4cd964")
+    c.shape(lambda x, y: min(sd_round_rect(x, y, cx, cy, r, w, 4), sd_round_rect(x, y, cx, cy, w, r, 4)), col, DARK, 3)
+
+
+def g_clock(c):
+    c.shape(lambda x, y: sd_circle(x, y, 58, 68, 38), LIGHT, DARK, 4)
+    c.shape(lambda x, y: sd_round_rect(x, y, 58, 54, 4, 16, 2), DARK)
+    c.shape(lambda x, y: sd_polygon(x, y, [(56, 66), (80, 76), (78, 82), (54, 72)]), DARK)
+    for k in range(2):  # speed lines
+        c.shape(lambda x, y, k=k: sd_round_rect(x, y, 104, 52 + k * 24, 12, 4, 2), GOLD)
+
+
+def g_burst(c, col=None):
+    c.shape(lambda x, y: sd_polygon(x, y, glyph_star(64, 64, 48, 22, 8)), col or hexc("ff8a3d"), DARK, 3, 0.2)
+
+
+def g_target(c):
+    for r, col in ((44, RED), (30, LIGHT), (16, RED)):
+        c.shape(lambda x, y, r=r: sd_circle(x, y, 64, 64, r), col, DARK, 3)
+    c.shape(lambda x, y: sd_circle(x, y, 64, 64, 5), LIGHT)
+
+
+def g_crosshair(c):
+    c.shape(lambda x, y: abs(sd_circle(x, y, 64, 64, 36)) - 5, RED)
+    for ax, ay, bw, bh in ((64, 22, 4, 14), (64, 106, 4, 14), (22, 64, 14, 4), (106, 64, 14, 4)):
+        c.shape(lambda x, y, ax=ax, ay=ay, bw=bw, bh=bh: sd_round_rect(x, y, ax, ay, bw, bh, 2), RED)
+    c.shape(lambda x, y: sd_circle(x, y, 64, 64, 6), LIGHT, DARK, 2)
+
+
+def g_dodge(c):
+    # A figure stepping aside, with its after-image.
+    for dx, a in ((-18, 0.35), (12, 1.0)):
+        col = (0.96, 0.97, 0.98, a)
+        c.shape(lambda x, y, dx=dx: sd_circle(x, y, 64 + dx, 34, 12), col)
+        c.shape(lambda x, y, dx=dx: sd_round_rect(x, y, 64 + dx, 76, 14, 28, 8), col)
+
+
+def g_fang(c):
+    c.shape(lambda x, y: sd_round_rect(x, y, 64, 40, 40, 14, 8), hexc("8c1c33"), DARK, 3)
+    for fx in (44, 84):
+        c.shape(lambda x, y, fx=fx: sd_polygon(x, y, [(fx - 10, 50), (fx + 10, 50), (fx, 92)]), LIGHT, DARK, 3)
+    c.shape(lambda x, y: sd_circle(x, y, 84, 104, 7), RED)
+
+
+def g_zigzag(c):
+    pts = [(18, 96), (48, 36), (78, 92), (108, 30)]
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        c.shape(lambda x, y, ax=ax, ay=ay, bx=bx, by=by: sd_polygon(x, y, [(ax - 5, ay), (ax + 5, ay), (bx + 5, by), (bx - 5, by)]), LIGHT, DARK, 2)
+    c.shape(lambda x, y: sd_polygon(x, y, [(96, 30), (116, 20), (112, 42)]), LIGHT, DARK, 2)
+
+
+def g_homing(c):
+    c.shape(lambda x, y: max(abs(sd_circle(x, y, 64, 80, 40)) - 5, y - 80), LIGHT, DARK, 2)
+    c.shape(lambda x, y: sd_polygon(x, y, [(94, 80), (116, 80), (104, 102)]), LIGHT, DARK, 2)
+    c.shape(lambda x, y: sd_circle(x, y, 104, 110, 8), RED)
+
+
+def g_pierce(c):
+    c.shape(lambda x, y: sd_round_rect(x, y, 64, 64, 10, 44, 3), hexc("8a929c"), DARK, 3)
+    g_arrow(c, 14, 64, 116, 64)
+
+
+def g_coins(c):
+    for cx, cy in ((48, 78), (80, 70), (62, 46)):
+        c.shape(lambda x, y, cx=cx, cy=cy: sd_circle(x, y, cx, cy, 26), GOLD, hexc("9c6f00"), 4, 0.3)
+        c.shape(lambda x, y, cx=cx, cy=cy: sd_round_rect(x, y, cx, cy, 5, 13, 3), hexc("c99700"))
+
+
+def g_crown(c):
+    c.shape(lambda x, y: sd_polygon(x, y, [(20, 96), (20, 40), (42, 64), (64, 30), (86, 64), (108, 40), (108, 96)]), GOLD, DARK, 4, 0.3)
+    for gx in (40, 64, 88):
+        c.shape(lambda x, y, gx=gx: sd_circle(x, y, gx, 84, 6), RED)
+
+
+def g_revive(c):
+    c.shape(lambda x, y: max(abs(sd_circle(x, y, 64, 64, 40)) - 6, -(x - 64) if y < 64 else -100), LIGHT, DARK, 2)
+    c.shape(lambda x, y: sd_polygon(x, y, [(46, 16), (70, 24), (50, 40)]), LIGHT, DARK, 2)
+    g_heart(c, 64, 66, 0.45)
+
+
+def card_icon(name, kind, draw):
+    fill, border = CARD_PLATES[kind]
+    c = Canvas(128, 128)
+    c.shape(lambda x, y: sd_round_rect(x, y, 64, 64, 62, 62, 16), hexc(fill), hexc(border), 6, 0.3)
+    draw(c)
+    c.save(name)
+
+
+def card_icons():
+    effects = {
+        "attack_up": lambda c: (g_sword(c, 56, 66, 0.9), g_up(c)),
+        "health_up": lambda c: (g_heart(c, 56, 70, 0.9), g_up(c)),
+        "attack_speed": g_clock,
+        "critical_damage": g_burst,
+        "critical_prob": g_target,
+        "heal": lambda c: g_plus(c),
+        "dodge_prob": g_dodge,
+        "extra_life": lambda c: (g_heart(c, 58, 66, 0.9), g_plus(c, 96, 34, 16, 6)),
+        "guide": g_homing,
+        "head_shot": g_crosshair,
+        "inc_gold": g_coins,
+        "piercing": g_pierce,
+        "shoot_back": lambda c: (g_arrow(c, 64, 30, 64, 112), c.shape(lambda x, y: sd_circle(x, y, 64, 24, 10), GOLD, DARK, 2)),
+        "shoot_front": lambda c: (g_arrow(c, 64, 100, 64, 16), c.shape(lambda x, y: sd_circle(x, y, 64, 106, 10), GOLD, DARK, 2)),
+        "shoot_multi": lambda c: [g_arrow(c, 64, 108, tx, 20, w=4) for tx in (24, 64, 104)],
+        "vampire": g_fang,
+        "bounce": g_zigzag,
+        "super_shield": lambda c: (g_shield(c, 64, 62, 1.0, hexc("7fb2ff")),
+                                   c.shape(lambda x, y: sd_polygon(x, y, glyph_star(64, 56, 22, 10)), GOLD, DARK, 2)),
+        "max": g_crown,
+        "warrior_weapon_up": lambda c: (g_sword(c, 56, 66, 0.9, hexc("f1c40f")), g_up(c)),
+        "warrior_armor_up": lambda c: (g_shield(c, 56, 66, 0.8, hexc("c0392b")), g_up(c)),
+        "archer_weapon_up": lambda c: (g_bow(c), g_up(c)),
+        "archer_armor_up": lambda c: (g_shield(c, 56, 66, 0.8, hexc("d8dee9")), g_up(c)),
+    }
+    hero = ["attack_up", "health_up", "attack_speed", "critical_damage", "critical_prob", "heal", "dodge_prob",
+            "extra_life", "guide", "head_shot", "inc_gold", "piercing", "shoot_back", "shoot_front", "shoot_multi",
+            "vampire", "bounce"]
+    minion = ["attack_up", "health_up", "attack_speed", "critical_damage", "critical_prob", "heal", "super_shield", "max",
+              "warrior_weapon_up", "warrior_armor_up", "archer_weapon_up", "archer_armor_up"]
+    for e in hero:
+        card_icon("card_hero_" + e, "hero", effects[e])
+    for e in minion:
+        card_icon("card_minion_" + e, "minion", effects[e])
+    card_icon("card_summon_warrior", "summon", lambda c: (g_shield(c, 52, 66, 0.75, hexc("c0392b")), g_sword(c, 84, 64, 0.8)))
+    card_icon("card_summon_archer", "summon", g_bow)
+    card_icon("card_summon_revive", "summon", g_revive)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     frames()
@@ -525,4 +701,5 @@ if __name__ == "__main__":
     hero_layers()
     glows()
     item_icons()
+    card_icons()
     print("pictures written to", os.path.normpath(OUT))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -290,4 +291,25 @@ TEST_F(DefaultDataTest, EquipmentNamesAreTextKeys) {
                               "ArcherTemplate"})
         for (engine::DbEntity* row : engine::TableDatabase::Instance().TableByName(table)->Rows())
             EXPECT_TRUE(HasText(row->Name())) << table << " " << row->Name();
+}
+
+// Every picture a row names is shipped, in every table (design rows and the player's defaults).
+TEST_F(DefaultDataTest, EveryPictureARowNamesIsShipped) {
+    std::vector<std::string> missing;
+    size_t checked = 0;
+    for (engine::DbTable* table : engine::TableDatabase::Instance().Tables())
+        for (size_t c = 0; c < table->ColumnCount(); ++c) {
+            engine::DbColumn& column = table->ColumnAt(c);
+            if (column.Kind() != engine::ColumnKind::Picture) continue;
+            auto& pictures = static_cast<engine::PictureColumn&>(column);
+            for (int row = 0; row < table->Count(); ++row) {
+                const std::string& name = pictures.Get(row).name;
+                if (name.empty()) continue;
+                ++checked;
+                if (!std::filesystem::is_regular_file(engine::Assets::Path("pictures/" + name + ".png")))
+                    missing.push_back(table->Name() + "." + column.Name() + " of " + table->RowAt(row)->Name() + ": " + name);
+            }
+        }
+    EXPECT_GT(checked, 0u);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << missing.front();
 }
