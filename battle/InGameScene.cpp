@@ -2,10 +2,8 @@
 
 #include <memory>
 
-#include "battle/actors/ActorManager.h"
+#include "battle/actors/BattleActorsScene.h"
 #include "battle/actors/FighterBody.h"
-#include "battle/actors/MainCameraController.h"
-#include "battle/actors/PlayerActor.h"
 #include "battle/cards/CardDeckView.h"
 #include "battle/cards/CardGaugeToggleView.h"
 #include "battle/cards/CardManager.h"
@@ -18,9 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/CoroutineWorker.h"
 #include "foundation/LoadingScreen.h"
@@ -88,37 +84,6 @@ void BuildServices(engine::Scene& scene) {
     Utility::SetPhysicsQuery(std::make_shared<EnginePhysicsQuery>());
 }
 
-// The hero stands at the near end of the field; the rig follows it.
-SceneObject& BuildHeroAndCamera(engine::Scene& scene) {
-    SceneObject& hero = scene.CreateObject("Player");
-    hero.SetTag("Ally");
-    hero.SetLayer(engine::Layers::NameToLayer("Ally"));
-    hero.AddComponent<PlayerActor>();
-    hero.AddComponent<Loot>();
-    hero.AddComponent<engine::CapsuleCollider>()->SetRadius(0.45f);
-    auto* body = hero.AddComponent<engine::SpriteRenderer>();
-    body->m_Sprite = "circle";
-    body->m_Size = {0.9f, 0.9f};
-    body->m_Color = Color(0.25f, 0.55f, 0.95f, 1);
-    body->m_OutlineColor = Color(0.05f, 0.05f, 0.08f, 1);
-    body->m_ShowFacing = true;
-    body->m_Label = "HERO";
-    body->m_LabelSize = 0.26f;
-    body->SetSortingOrder(21);
-
-    SceneObject& camObj = scene.CreateObject("Main Camera");
-    camObj.SetTag("MainCamera");
-    camObj.AddComponent<engine::Camera>()->SetOrthographicSize(12.f);
-    SceneObject& rigObj = scene.CreateObject("CM vcam");
-    auto* rig = rigObj.AddComponent<engine::VirtualCamera>();
-    rig->SetFollow(&hero);
-    rig->m_FollowOffset = {0, 20, 9};
-    rig->m_OrthographicSize = 12.f;
-    rigObj.AddComponent<engine::CameraNoise>();
-    scene.CreateObject("MainCameraController").AddComponent<MainCameraController>()->m_VirtualCamera.Reset(rig);
-    return hero;
-}
-
 void BuildCardStandIns(engine::Scene& scene, SceneObject& canvas) {
     SceneObject& deck = UiBuild::Rect(canvas, "CardDeckWrapperView", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 260});
     deck.AddComponent<CardDeckWrapperView>();
@@ -134,8 +99,7 @@ void BuildCardStandIns(engine::Scene& scene, SceneObject& canvas) {
 void BuildInGameScene(engine::Scene& scene) {
     BuildServices(scene);
     BuildFighterServices(scene);
-    BuildHeroAndCamera(scene);
-    scene.CreateObject("ActorManager").AddComponent<ActorManager>();
+    BuildBattleActors(scene);
 
     SceneObject& hud = UiBuild::Canvas(scene, "BattleCanvas", 10);
     HudBuild::BattleHeader(hud);

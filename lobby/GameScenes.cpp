@@ -1,6 +1,7 @@
 #include "lobby/GameScenes.h"
 
 #include "battle/InGameScene.h"
+#include "battle/actors/HeroTemplates.h"
 #include "engine/core/Engine.h"
 #include "lobby/MainScene.h"
 #include "lobby/SplashScene.h"
@@ -8,6 +9,8 @@
 
 
 void RegisterGameScenes(engine::Engine& engine) {
+    // The equipment models the item tables name, for the battle and the lobby's preview.
+    EnsureEquipmentTemplates();
     auto& scenes = engine.Scenes();
     scenes.Register("0.Splash", BuildSplashScene);
     scenes.Register("1.Main", BuildMainScene);

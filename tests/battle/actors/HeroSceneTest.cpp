@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/InGameScene.h"
+#include "battle/actors/ActorManager.h"
+#include "battle/actors/DebugActor.h"
+#include "battle/actors/HeroTemplates.h"
+#include "battle/actors/JoystickController.h"
+#include "battle/actors/MainCameraController.h"
+#include "battle/actors/PlayerActor.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectQueries.h"
+#include "engine/core/Transform.h"
+#include "engine/db/TableDatabase.h"
+#include "engine/platform/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "foundation/EventManager.h"
+#include "foundation/StaticParams.h"
+#include "playerdata/Database.h"
+#include "playerdata/InventoryDatabase.h"
+#include "playerdata/UserInfoDatabase.h"
+#include "tables/RowFactories.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The battle scene over the shipped tables, as a run starts it.
+class HeroSceneTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StaticParams::ClearForTests();
+        EventManager::ResetForTests();
+        tables::EnsureRowFactories();
+        engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
+        UserInfoDatabase::ResetForTests();
+        InventoryDatabase::ResetForTests();
+        Database::ResetLoadStateForTests();
+        Database::isAlreadyLoaded = true;
+        engine->Scenes().Register("2.InGame", BuildInGameScene);
+        engine->Scenes().LoadScene("2.InGame");
+        StepFrames(3);
+        hero = PlayerActor::Instance();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        InventoryDatabase::ResetForTests();
+        UserInfoDatabase::ResetForTests();
+        engine::TableDatabase::ResetInstance();
+        engine::TemplateRegistry::Instance().Clear();
+        StaticParams::ClearForTests();
+        EventManager::ResetForTests();
+    }
+    PlayerActor* hero = nullptr;
+};
+
+TEST_F(HeroSceneTest, TheHeroStandsUnderTheAllyPoolInThePlayersGear) {
+    ASSERT_NE(hero, nullptr);
+    ActorManager* manager = ActorManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->m_PlayerActor.Get(), hero);
+    EXPECT_EQ(hero->Owner().Parent(), manager->m_AllyPool.Get());
+    EXPECT_EQ(manager->m_EnemyRoot->Parent(), manager->m_EnemyPool.Get());
+    EXPECT_EQ(hero->m_OpponentsPool.Get(), manager->m_EnemyPool.Get());
+    // The weapon in use is held (a copy of its model in the right hand), its numbers taken.
+    Weapon* held = hero->m_RightHand->GetComponentInChildren<Weapon>();
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(&held->Owner(), hero->m_RightHand.Get());
+    EXPECT_EQ(hero->m_MainEquip.Get(), held);
+    EXPECT_GT(hero->m_Info.Damage, 1.f);
+    EXPECT_FLOAT_EQ(hero->m_Info.AttackRange, 7.f) << "the hero's own reach";
+    // Exactly the armour in use shows among the variants.
+    int shown = 0;
+    for (Armor* a : hero->m_Body->GetComponentsInChildren<Armor>(true))
+        if (a->Owner().ActiveSelf()) {
+            ++shown;
+            EXPECT_EQ(a->prefabName, dynamic_cast<Armor*>(hero->m_Armor.Get())->prefabName);
+        }
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(hero->m_Head->GetComponentInChildren<Helmet>(), nullptr);
+    EXPECT_EQ(hero->GetTransform().Position(), glm::vec3(0.f));
+}
+
+TEST_F(HeroSceneTest, TheMarkerRingLiesFlatAtFullSize) {
+    ASSERT_NE(hero, nullptr);
+    hero->SetPause(false);
+    hero->Move(glm::vec3(1, 0, 0));
+    engine::SceneObject* marker = hero->m_DirectionPoint.Get();
+    ASSERT_TRUE(marker && marker->ActiveSelf());
+    glm::vec3 at = marker->GetTransform().Position() - hero->GetTransform().Position();
+    EXPECT_NEAR(at.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(at.y, 0.5f, 1e-4f);
+    auto* ring = marker->GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(ring, nullptr);
+    // The ring's own axes lie on the ground at their full length, whatever the marker's pitch.
+    glm::quat r = ring->GetTransform().Rotation();
+    glm::vec3 across = r * glm::vec3(1, 0, 0), along = r * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::length(glm::vec2(across.x, across.z)), 1.f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec2(along.x, along.z)), 1.f, 1e-4f);
+}
+
+TEST_F(HeroSceneTest, StickCameraAndHiddenPanelAreInPlace) {
+    auto* controller = engine::FindObjectOfType<JoystickController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->m_PlayerActor.Get(), hero);
+    MainCameraController* camera = MainCameraController::Instance();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(camera->m_VirtualCamera->m_CameraDistance, 33.f, 1e-3f);
+    EXPECT_EQ(camera->m_VirtualCamera->Follow(), &hero->Owner());
+    EXPECT_NE(camera->VirtualNoise(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<DebugActor>(), nullptr) << "hidden";
+    EXPECT_NE(engine::FindObjectOfType<DebugActor>(true), nullptr);
+    // The mouse on the stick walks the hero once the stage has woken it.
+    ActorManager::Instance()->PauseAll(false);
+    engine::Input::PointerDown({540, 700});
+    Step();
+    engine::Input::PointerMove({640, 700});
+    StepFrames(30);
+    EXPECT_GT(hero->GetTransform().Position().x, 1.f);
+    engine::Input::PointerUp({640, 700});
+    Step();
+    EXPECT_FALSE(hero->m_DirectionPoint->ActiveSelf());
+}
+
+}  // namespace
