@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/actors/FighterBody.h"
 #include "battle/actors/PlayerActor.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -10,9 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "foundation/views/ProgressBar.h"
-#include "foundation/views/UiBuild.h"
 #include "playerdata/equipment/Equip.h"
 
 using engine::Color;
@@ -98,73 +97,16 @@ engine::ParticleSystem& Particles(SceneObject& o, const Color& color, float rate
     return *ps;
 }
 
-SceneObject& Child(SceneObject& parent, const char* name, glm::vec3 local = {0, 0, 0}) {
-    SceneObject& o = parent.CreateChild(name);
-    o.SetLayer(parent.Layer());
-    o.GetTransform().SetLocalPosition(local);
-    return o;
-}
-
-// The fighter's body and parts: a blue disc with outline, facing notch and "H"; the hidden
-// selection ring; a small world canvas with the health bar and the floating numbers; the bones;
-// the cyan invincibility sparkle.
-struct HeroParts {
-    Lumbra::ProgressBar* bar = nullptr;
-    DamageTextGenerator* numbers = nullptr;
-    engine::ParticleSystem* invincibility = nullptr;
-    SceneObject *selection = nullptr, *model = nullptr, *rightHand = nullptr, *leftShield = nullptr,
-                *firePoint = nullptr, *groundFirePoint = nullptr, *backFirePoint = nullptr, *bodyBone = nullptr,
-                *head = nullptr;
-};
-
-HeroParts BuildBody(SceneObject& root) {
-    HeroParts parts;
-    const float d = kHeroRadius * 2.f;
-    auto& body = Sprite(root, "circle", {d, d}, kHeroBlue, 20);
-    body.m_OutlineWidth = 2.f;
-    body.m_ShowFacing = true;
-    body.m_Label = "H";
-    body.m_LabelSize = kHeroRadius * 0.9f;
-
-    SceneObject& selection = Child(root, "Selection");
-    auto& ring = Sprite(selection, "ring", {d * 1.35f, d * 1.35f}, Color(1.f, 0.9f, 0.3f, 0.9f), 19);
-    ring.m_OutlineColor = Color::Clear();
-    selection.SetActive(false);
-    parts.selection = &selection;
-
-    SceneObject& canvas = Child(root, "Canvas");
-    canvas.AddComponent<engine::RectTransform>()->SetSizeDelta({160, 160});
-    canvas.AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
-    SceneObject& barObject =
-        UiBuild::Centered(canvas, "HealthBar", {0.5f, 0.5f}, {0, 62}, {kHeroBarWidth, kHeroBarHeight});
-    parts.bar = &UiBuild::AddBar(barObject, {kHeroBarWidth, kHeroBarHeight}, Color(0.25f, 0.85f, 0.3f, 1),
-                                 Color(1.f, 0.95f, 0.85f, 1), Color(0.08f, 0.08f, 0.1f, 0.85f));
-    SceneObject& numbers = UiBuild::Centered(canvas, "Numbers", {0.5f, 0.5f}, {0, 86}, {10, 10});
-    parts.numbers = numbers.AddComponent<DamageTextGenerator>();
-
-    parts.model = &Child(root, "Model");
-    parts.bodyBone = &Child(*parts.model, "Body");
-    parts.head = &Child(*parts.model, "Head");
-    parts.rightHand = &Child(*parts.model, "RightHand", {kHeroRadius * 0.85f, 0, 0.12f});
-    parts.leftShield = &Child(*parts.model, "LeftShield", {-kHeroRadius * 0.85f, 0, 0.12f});
-    parts.firePoint = &Child(root, "FirePoint", {0, 0, kHeroRadius + 0.15f});
-    parts.groundFirePoint = &Child(root, "GroundFirePoint", {0, 0, kHeroRadius + 0.15f});
-    parts.backFirePoint = &Child(root, "BackFirePoint", {0, 0, -(kHeroRadius + 0.15f)});
-    parts.backFirePoint->GetTransform().SetLocalEulerAngles({0, 180, 0});
-
-    SceneObject& sparkle = Child(root, "Invincibility");
-    engine::ParticleSystem& ps = Particles(sparkle, Color(0.35f, 0.95f, 1.f, 1.f), 40, 0, true);
-    ps.m_PlayOnAwake = true;
-    ps.m_ShapeRadius = kHeroRadius * 1.1f;
-    sparkle.SetActive(false);
-    parts.invincibility = &ps;
-    return parts;
-}
-
 void BuildHero(SceneObject& root) {
     root.SetLayer(engine::Layers::NameToLayer("Ally"));
     root.SetTag("Ally");
-    HeroParts parts = BuildBody(root);
+    FighterBodySpec spec;
+    spec.letter = "H";
+    spec.color = kHeroBlue;
+    spec.allySide = true;
+    spec.radius = kHeroRadius;
+    FighterParts parts = BuildFighterBody(root, spec);
+    parts.bar->SetSize(kHeroBarWidth, kHeroBarHeight);
 
     auto* collider = root.AddComponent<engine::CapsuleCollider>();
     collider->SetRadius(kHeroRadius);
@@ -205,17 +147,7 @@ void BuildHero(SceneObject& root) {
     engine::ParticleSystem& appearEffect = Particles(appear, Color(1.f, 1.f, 1.f, 0.9f), 0, 30, false);
 
     auto* hero = root.AddComponent<PlayerActor>();
-    hero->m_HealthBar = parts.bar;
-    hero->m_Selection = parts.selection;
-    hero->m_InvincibilityParticle = parts.invincibility;
-    hero->m_Model = parts.model;
-    hero->m_RightHand = parts.rightHand;
-    hero->m_LeftSheid = parts.leftShield;
-    hero->m_FirePoint = parts.firePoint;
-    hero->m_GroundFirePoint = parts.groundFirePoint;
-    hero->m_BackFirePoint = parts.backFirePoint;
-    hero->m_Body = parts.bodyBone;
-    hero->m_Head = parts.head;
+    parts.ApplyTo(*hero);
     hero->m_IsPlayer = true;
     hero->m_ActorType = Actor::Type::PLAYER;
     hero->m_DirectionPoint = &marker;

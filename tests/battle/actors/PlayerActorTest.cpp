@@ -165,8 +165,12 @@ TEST_F(PlayerActorTest, NoAttackStartsWhileWalkingAndOneStartsOnRelease) {
         EXPECT_NE(hero->state(), Actor::State::ATTACK);
     }
     hero->Stop();
-    Step();
-    EXPECT_TRUE(hero->state() == Actor::State::PREPARE_ATTACK || hero->state() == Actor::State::ATTACK);
+    bool attacked = false;
+    for (int i = 0; i < 10 && !attacked; ++i) {
+        Step();
+        attacked = hero->state() == Actor::State::ATTACK;
+    }
+    EXPECT_TRUE(attacked);
 }
 
 TEST_F(PlayerActorTest, AnUpgradeBeforeTheBaseRecordLandsAFrameLater) {
