@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "battle/actors/FighterBody.h"
 #include "battle/enemies/EnemyActor.h"
 #include "battle/stage/StageManager.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -137,9 +138,13 @@ float ActorManager::AllEnemiesHealth() const {
     Collect(m_EnemyPool.Get(), m_Scratch);
     float sum = 0;
     for (Actor* a : m_Scratch) sum += a->GetInfo().MaxHealth;
-    if (const engine::SceneObject* pool = m_EnemyPool.Get())
-        for (StandInEnemy* s : pool->GetComponentsInChildren<StandInEnemy>(false))
-            if (!s->GetComponent<Actor>()) sum += s->m_MaxHealth;
+    return sum;
+}
+
+float ActorManager::SumOfAllHealthWeight(const std::vector<EnemyActor*>& enemies) {
+    float sum = 0;
+    for (const EnemyActor* e : enemies)
+        if (e) sum += e->m_HealthWeight;
     return sum;
 }
 
@@ -179,8 +184,6 @@ void ActorManager::ClearAllEnemies() {
     CollectBelow(root, actors);
     for (Actor* a : actors)
         if (&a->Owner() != root) engine::Destroy(&a->Owner());
-    // Stand-ins carry no fighter yet.
-    for (StandInEnemy* s : root->GetComponentsInChildren<StandInEnemy>(false)) engine::Destroy(&s->Owner());
     m_Enemies.clear();
 }
 
@@ -241,17 +244,22 @@ engine::SceneObject* ActorManager::MakeStandIn(const std::string& kind) {
     standIn->m_Kind = kind;
     bool boss = kind.rfind("Boss", 0) == 0;
     if (boss) standIn->m_MaxHealth = 1000;
-    float size = boss ? 1.6f : 0.8f;
-    made.AddComponent<engine::CapsuleCollider>()->SetRadius(size * 0.5f);
-    auto* body = made.AddComponent<engine::SpriteRenderer>();
-    body->m_Sprite = boss ? "star" : "circle";
-    body->m_Size = {size, size};
-    body->m_Color = boss ? engine::Color(0.55f, 0.1f, 0.75f, 1) : engine::Color(0.85f, 0.2f, 0.2f, 1);
-    body->m_OutlineColor = engine::Color(0.05f, 0.05f, 0.08f, 1);
-    body->m_ShowFacing = true;
-    body->m_Label = LabelOf(kind);
-    body->m_LabelSize = boss ? 0.45f : 0.26f;
-    body->SetSortingOrder(20);
+    // A plain fighter with the kind's name: it stands, can be aimed at, shot and killed.
+    FighterBodySpec spec;
+    spec.letter = LabelOf(kind);
+    spec.color = boss ? engine::Color(0.55f, 0.1f, 0.75f, 1) : engine::Color(0.85f, 0.2f, 0.2f, 1);
+    spec.allySide = false;
+    spec.radius = boss ? 0.8f : 0.4f;
+    FighterParts parts = BuildFighterBody(made, spec);
+    if (auto* body = made.GetComponent<engine::SpriteRenderer>()) {
+        if (boss) body->m_Sprite = "star";
+        body->m_LabelSize = boss ? 0.45f : 0.26f;
+    }
+    made.AddComponent<engine::CapsuleCollider>()->SetRadius(spec.radius);
+    auto* enemy = made.AddComponent<EnemyActor>();
+    parts.ApplyTo(*enemy);
+    enemy->m_Info.Health = enemy->m_Info.MaxHealth = standIn->m_MaxHealth;
+    enemy->m_Info.AttackRange = 0;  // it never strikes back
     ++m_TotalEnemyCount;
     return Track(&made);
 }

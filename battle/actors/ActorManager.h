@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "foundation/BoxedValue.h"
 
+class EnemyActor;
 namespace Lumbra {
 class ProgressBar;
 }
@@ -26,8 +27,8 @@ class ProgressBar;
 // Map marker kind to the stage enemy it spawns; entries stay until overwritten.
 using EnemyTypeDictionary = std::map<Kelvane::MapCell::EType, StageEnemy>;
 
-// A labelled shape for an enemy kind whose template is not registered yet, so a map is
-// readable before every kind exists.
+// Marks a stand-in for an enemy kind whose template is not registered yet: a plain fighter
+// labelled with the kind, so a map is readable and playable before every kind exists.
 class StandInEnemy : public engine::ComponentT<StandInEnemy> {
 public:
     std::string m_Kind;
@@ -57,6 +58,7 @@ public:
     int GetEnemyCount() const;
     int AllMinionCount() const;
     float AllEnemiesHealth() const;
+    static float SumOfAllHealthWeight(const std::vector<EnemyActor*>& enemies);
     int NextAvoidancePriority();
     void DamagableAllAllies(bool value);
     void DisablePlayerActorAttack();

@@ -6,6 +6,7 @@
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Random.h"
+#include "engine/render/SpriteRenderer.h"
 #include "foundation/PhysicsQuery.h"
 #include "tests/battle/actors/BattleActorsFixture.h"
 
@@ -139,6 +140,15 @@ TEST_F(ActorManagerTest, EnemyCreationForms) {
     EXPECT_EQ(mapped->GetTransform().Position(), glm::vec3(2, 0, 3));
     EXPECT_TRUE(mapped->GetComponent<EnemyActor>()->IsPaused());
     EXPECT_EQ(manager->Instantiate(EType::ENEMY2, {0, 0, 0}, glm::quat(1, 0, 0, 0)), nullptr) << "no entry";
+    // A kind without a template yet: a labelled stand-in fighter, paused like the rest.
+    StageEnemy unknown("EnemyGoblin", "1-10");
+    manager->AssignEnemyToFixedEnemyType({&kind, &unknown});
+    engine::SceneObject* standIn = manager->Instantiate(EType::ENEMY2, {-2, 0, 1}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(standIn);
+    EXPECT_EQ(standIn->Parent(), enemyRoot);
+    EXPECT_EQ(standIn->GetComponent<engine::SpriteRenderer>()->m_Label, "GOBLIN");
+    ASSERT_NE(standIn->GetComponent<EnemyActor>(), nullptr);
+    EXPECT_TRUE(standIn->GetComponent<EnemyActor>()->IsPaused());
 
     // Without an enemy root nothing is made.
     manager->m_EnemyRoot.Reset();

@@ -126,3 +126,84 @@ TEST_F(HeroSceneTest, StickCameraAndHiddenPanelAreInPlace) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "battle/actors/FighterBody.h"
+#include "battle/enemies/EnemyActor.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace {
+
+// Three enemies around the hero: the nearest one is aimed at and shot, the stick held aside.
+TEST_F(HeroSceneTest, RenderedHeroAimsAtTheNearestEnemy) {
+    engine::WorldRenderer::Ensure(*engine);
+    engine::Graphics graphics;
+    engine::GraphicsOptions go;
+    go.offscreen = true;
+    go.windowWidth = 540;
+    go.windowHeight = 960;
+    std::string error;
+    if (!graphics.Open(go, error)) GTEST_SKIP() << error;
+    engine->SetGraphics(&graphics);
+    engine::CanvasRenderer::Ensure(*engine);
+
+    ActorManager* manager = ActorManager::Instance();
+    ASSERT_TRUE(manager && hero);
+    const glm::vec3 spots[] = {{2.5f, 0, 3.f}, {-3.5f, 0, 5.f}, {3.5f, 0, -6.f}};
+    EnemyActor* nearest = nullptr;
+    for (const glm::vec3& at : spots) {
+        engine::SceneObject& o = manager->m_EnemyRoot->CreateChild("Enemy");
+        o.SetLayer(engine::Layers::NameToLayer("Enemy"));
+        o.SetTag("Enemy");
+        o.GetTransform().SetPosition(at);
+        FighterBodySpec spec;
+        spec.letter = "E";
+        spec.color = engine::Color(0.85f, 0.25f, 0.2f, 1);
+        spec.allySide = false;
+        spec.radius = 0.4f;
+        FighterParts parts = BuildFighterBody(o, spec);
+        o.AddComponent<engine::CircleCollider>()->SetRadius(0.4f);
+        auto* e = o.AddComponent<EnemyActor>();
+        parts.ApplyTo(*e);
+        e->m_Info.AttackRange = 0;  // they stand and take it
+        if (!nearest) nearest = e;
+    }
+    Step();
+    manager->PauseAll(false);
+    StepSeconds(0.6f);
+    EXPECT_EQ(hero->Target(), nearest);
+    EXPECT_TRUE(nearest->m_Selection->ActiveSelf()) << "the aimed enemy shows its ring";
+    EXPECT_TRUE(hero->IsAlreadyPreparingAttack());
+
+    std::string path = dir->File("hero.png");
+    if (const char* keep = std::getenv("STAGEWALKER_HERO_PNG")) path = keep;
+    bool saved = false;
+    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
+    Step();
+    engine->afterRender = nullptr;
+    ASSERT_TRUE(saved);
+    // The same with the stick held down-left: the marker ring shows ahead of the hero.
+    engine::Input::PointerDown({540, 700});
+    Step();
+    engine::Input::PointerMove({440, 600});
+    StepFrames(12);
+    std::string walking = dir->File("hero_walking.png");
+    if (const char* keep = std::getenv("STAGEWALKER_HERO_WALK_PNG")) walking = keep;
+    engine->afterRender = [&] { saved = graphics.SaveScreenshot(walking); };
+    saved = false;
+    Step();
+    engine->afterRender = nullptr;
+    engine->SetGraphics(nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(hero->m_DirectionPoint->ActiveSelf());
+    engine::Input::PointerUp({440, 600});
+    Step();
+}
+
+}  // namespace
