@@ -207,3 +207,62 @@ TEST_F(HeroSceneTest, RenderedHeroAimsAtTheNearestEnemy) {
 }
 
 }  // namespace
+
+#include "battle/combat/MagicCast.h"
+#include "battle/stage/WaypointContinue.h"
+#include "engine/services/RewardedAds.h"
+#include "foundation/views/PopupView.h"
+
+namespace {
+
+TEST_F(HeroSceneTest, TheHealWaypointsDialogOffersTheAdvertOnlyOnOk) {
+    auto ads = std::make_shared<engine::FakeRewardedAds>();
+    engine::RewardedAds::Set(ads);
+    ASSERT_NE(hero, nullptr);
+    hero->SetPause(false);
+    auto place = [&] {
+        engine::SceneObject& o = Scene().CreateObject("HealPoint");
+        o.SetLayer(engine::Layers::NameToLayer("Continue"));
+        o.AddComponent<engine::BoxCollider>()->SetTrigger(true);
+        o.AddComponent<WaypointContinue>();
+        hero->OnOverlapBegin(*o.GetComponent<engine::Collider>());
+    };
+    place();
+    PopupView* popup = PopupView::Instance();
+    ASSERT_NE(popup, nullptr);
+    StepFrames(2);
+    popup->m_CancelButton->onClick.Invoke();
+    StepFrames(2);
+    EXPECT_EQ(ads->shows, 0) << "a cancelled dialog offers nothing";
+    place();
+    StepFrames(2);
+    popup->m_OkButton->onClick.Invoke();
+    StepFrames(2);
+    EXPECT_EQ(ads->shows, 1);
+    ads->Finish(false);  // closed early: nothing is granted
+    StepFrames(2);
+    engine::RewardedAds::Set(nullptr);
+}
+
+TEST_F(HeroSceneTest, AnEnemyCastHitsTheHeroBySolidContact) {
+    ASSERT_NE(hero, nullptr);
+    hero->SetPause(false);
+    hero->m_Info.Health = hero->m_Info.MaxHealth = 500;
+    hero->m_Info.LdDefense = 0;
+    engine::SceneObject& arrow = Scene().CreateObject("EnemyArrow");
+    arrow.SetLayer(engine::Layers::NameToLayer("EnemyAttack"));
+    auto* cast = arrow.AddComponent<MagicCast>();
+    cast->Damage = 50;
+    cast->CasterType = Actor::Type::ENEMY;
+    engine::Collision hit;
+    hit.gameObject = &arrow;
+    hero->OnContactBegin(hit);
+    EXPECT_LT(hero->m_Info.Health, 500.f);
+    EXPECT_GE(hero->m_Info.Health, 440.f) << "spread within 20 %";
+    float after = hero->m_Info.Health;
+    arrow.SetLayer(engine::Layers::NameToLayer("Enemy"));
+    hero->OnContactBegin(hit);
+    EXPECT_EQ(hero->m_Info.Health, after) << "only casts on the enemy attack layers";
+}
+
+}  // namespace
