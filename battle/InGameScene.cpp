@@ -4,10 +4,8 @@
 
 #include "battle/actors/BattleActorsScene.h"
 #include "battle/actors/FighterBody.h"
-#include "battle/cards/CardDeckView.h"
-#include "battle/cards/CardGaugeToggleView.h"
-#include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectionViewController.h"
+#include "battle/actors/PlayerActor.h"
+#include "battle/cards/CardHud.h"
 #include "battle/enemies/EnemyTemplate.h"
 #include "battle/hud/HeaderViewController.h"
 #include "battle/hud/HudBuild.h"
@@ -84,26 +82,20 @@ void BuildServices(engine::Scene& scene) {
     Utility::SetPhysicsQuery(std::make_shared<EnginePhysicsQuery>());
 }
 
-void BuildCardStandIns(engine::Scene& scene, SceneObject& canvas) {
-    SceneObject& deck = UiBuild::Rect(canvas, "CardDeckWrapperView", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 260});
-    deck.AddComponent<CardDeckWrapperView>();
-    deck.AddComponent<CardDeckView>();
-    deck.SetActive(false);
-    scene.CreateObject("CardManager").AddComponent<CardManager>();
-    scene.CreateObject("CardSelectionViewController").AddComponent<CardSelectionViewController>();
-    scene.CreateObject("CardGaugeToggleView").AddComponent<CardGaugeToggleView>();
-}
-
 }  // namespace
 
 void BuildInGameScene(engine::Scene& scene) {
     BuildServices(scene);
     BuildFighterServices(scene);
-    BuildBattleActors(scene);
+    SceneObject& hero = BuildBattleActors(scene);
 
     SceneObject& hud = UiBuild::Canvas(scene, "BattleCanvas", 10);
     HudBuild::BattleHeader(hud);
-    BuildCardStandIns(scene, hud);
+    CardHud cards = BuildCardHud(scene, hud);
+    if (auto* player = hero.GetComponent<PlayerActor>()) {
+        player->m_ManaGauge.Reset(cards.mana);
+        player->m_FeverBar.Reset(cards.fever);
+    }
     LootBuild::AddToScene(scene);
     EnemyTemplate::AddSharedAssets(scene);
     EnemyTemplate::RegisterPlainKinds();

@@ -405,8 +405,8 @@ ActorSpecialInfo* ActorManager::PlayerSpecialInfo() {
     return hero ? &hero->GetSpecialInfo() : nullptr;
 }
 ManaGauge* ActorManager::PlayerManaGauge() {
-    // The hero carries the mana gauge once the battle's gauges are in the scene.
-    return nullptr;
+    PlayerActor* hero = m_PlayerActor.Get();
+    return hero ? hero->m_ManaGauge.Get() : nullptr;
 }
 
 // The minion fighters join the ally pool with their own issue of work; until then the hero
@@ -415,6 +415,7 @@ void ActorManager::UpgradeMinion(MinionUpgradeOption option, float ratio) { (voi
 void ActorManager::ReviveAllMinions() {}
 void ActorManager::InstantiateMinion(MinionUnitType type) { (void)type; }
 void ActorManager::HealAllMinionsSelf(float ratio) { (void)ratio; }
+void ActorManager::HealAllMinionsByRatio(float ratio) { (void)ratio; }
 
 // ---------------------------------------------------------------------------------------------
 // Last kill of a minor stage

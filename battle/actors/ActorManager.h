@@ -113,6 +113,7 @@ public:
     void ReviveAllMinions() override;
     void InstantiateMinion(MinionUnitType type) override;
     void HealAllMinionsSelf(float ratio) override;
+    void HealAllMinionsByRatio(float ratio) override;
     std::vector<std::string> GetAllMinionsPlayDataString() const { return {}; }
 
     template <class V>

@@ -103,6 +103,7 @@ void PlayerActor::StartUp() {
     if (ActorManager* manager = ActorManager::Instance()) m_OpponentsPool = manager->m_EnemyPool;
     m_IsPlayer = true;
     m_IsStandOff = true;
+    if (FeverGauge* fever = m_FeverBar.Get()) fever->Initialize([this] { EndFever(); }, [this] { StartFever(); });
 }
 
 void PlayerActor::Tick() { Actor::Tick(); }

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "battle/actors/Actor.h"
+#include "battle/hud/FeverGauge.h"
+#include "battle/hud/ManaGauge.h"
 #include "battle/stage/Loot.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/CharacterController.h"
@@ -139,7 +141,7 @@ public:
     // ---- fields (declared order of the design) ----
     // The fever gauge's object (hidden while the hero is dead). The gauge itself hands its full
     // and empty moments to StartFever and EndFever.
-    engine::Ref<engine::Component> m_FeverBar;
+    engine::Ref<FeverGauge> m_FeverBar;
     engine::Ref<engine::ParticleSystem> m_FeverParticleSystem;
     engine::Ref<Inventory> m_Inventory;
     Stat m_Stat;
@@ -147,7 +149,7 @@ public:
     engine::Ref<engine::SceneObject> m_DirectionPoint;
     engine::Ref<engine::ParticleSystem> m_HitParticle;
     UserStat m_UserStat;
-    engine::Ref<engine::Component> m_ManaGauge;
+    engine::Ref<ManaGauge> m_ManaGauge;
     bool m_Damagable = true;
     bool m_IsFirstAttack = true;
     float m_AttackSpeedMultiplier = 1;

@@ -31,6 +31,8 @@ public:
     virtual bool IsInstantiatable() = 0;
     // Every minion under the ally pool, fallen or not, heals min(ratio, 1) x its maximum.
     virtual void HealAllMinionsSelf(float ratio) = 0;
+    // Every live minion heals ratio x its maximum and shows its shield for 2 s (the dodge button).
+    virtual void HealAllMinionsByRatio(float ratio) = 0;
     // The hero's mana gauge, which the hand and the dodge button read; none without a hero.
     virtual ManaGauge* PlayerManaGauge() = 0;
 

@@ -19,6 +19,7 @@ constexpr Named kNames[] = {
     {Ease::OutBack, "out-back"},   {Ease::InBack, "in-back"},       {Ease::InCirc, "in-circ"},
     {Ease::InOutCirc, "in-out-circ"},
     {Ease::InOutQuart, "in-out-quart"}, {Ease::InOutElastic, "in-out-elastic"},
+    {Ease::OutElastic, "out-elastic"},     {Ease::OutSine, "out-sine"},
 };
 
 std::string Squash(std::string_view s) {
@@ -73,6 +74,12 @@ float Evaluate(Ease ease, float t) {
             if (u < 0) return -0.5f * std::pow(2.f, 10 * u) * std::sin((u - s) * (2 * kPi) / p);
             return std::pow(2.f, -10 * u) * std::sin((u - s) * (2 * kPi) / p) * 0.5f + 1;
         }
+        case Ease::OutElastic: {
+            // Amplitude 1, period 0.3: overshoots and settles.
+            const float p = 0.3f, s = p / 4;
+            return std::pow(2.f, -10 * t) * std::sin((t - s) * (2 * kPi) / p) + 1;
+        }
+        case Ease::OutSine: return std::sin(t * kPi / 2);
     }
     return t;
 }

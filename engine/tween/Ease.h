@@ -18,6 +18,8 @@ enum class Ease {
     InOutCirc,
     InOutQuart,
     InOutElastic,
+    OutElastic,
+    OutSine,
 };
 
 constexpr Ease kDefaultEase = Ease::OutQuad;

@@ -56,6 +56,7 @@ public:
     void InstantiateMinion(MinionUnitType t) override { Add("InstantiateMinion", static_cast<int>(t), 0); }
     bool IsInstantiatable() override { return instantiatable; }
     void HealAllMinionsSelf(float r) override { Add("HealAllMinions", -1, r); }
+    void HealAllMinionsByRatio(float r) override { Add("HealAllMinionsByRatio", -1, r); }
     ManaGauge* PlayerManaGauge() override { return manaGauge; }
 
     std::vector<std::string> calls;

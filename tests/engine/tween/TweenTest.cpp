@@ -41,10 +41,11 @@ TEST(EaseTest, KnownPoints) {
         {Ease::InBack, 0.5f, -0.0876975f},    {Ease::OutBack, 0.5f, 1.0876975f},
         {Ease::InOutQuart, 0.25f, 0.03125f},  {Ease::InOutQuart, 0.75f, 0.96875f},
         {Ease::InOutElastic, 0.5f, 0.5f},     {Ease::InOutElastic, 1.f, 1.f},
+        {Ease::OutSine, 0.5f, 0.7071068f},    {Ease::OutElastic, 0.15f, 1.3535534f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease) << " at " << c.t;
-    for (int e = 0; e <= int(Ease::InOutElastic); ++e) {
+    for (int e = 0; e <= int(Ease::OutSine); ++e) {
         EXPECT_EQ(Evaluate(Ease(e), 0.f), 0.f) << EaseName(Ease(e));
         EXPECT_EQ(Evaluate(Ease(e), 1.f), 1.f) << EaseName(Ease(e));
     }
