@@ -3,9 +3,15 @@
 
 #include <cstdlib>
 
+#include "engine/assets/TemplateRegistry.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Templates a scene registered are objects too: free them while the object table still
+    // exists, not in the static destruction after it.
+    engine::TemplateRegistry::Instance().Clear();
+    return result;
 }
