@@ -236,6 +236,12 @@ StageSelectController& BuildBattleView(const LobbyPanelContext& context, Loading
     controller->m_Fade = fade.AddComponent<engine::CanvasGroup>();
     controller->m_Fade->SetBlocksRaycasts(false);
 
-    controller->m_HeartPopupView = &BuildHeartPopup(context.canvas, *timer, hearts);
     return *controller;
+}
+
+void BuildBattlePopups(StageSelectController& controller, SceneObject& canvas) {
+    HeartCounter* counter = controller.m_HeartCounter.Get();
+    auto* timer = dynamic_cast<HeartTimer*>(counter->m_Timer.Get());
+    controller.m_HeartPopupView = &BuildHeartPopup(canvas, *timer, *counter->m_HeartToggle);
+    BuildMissionButton(counter->Owner(), BuildMissionPopup(canvas));
 }

@@ -130,6 +130,8 @@ void BuildMainScene(engine::Scene& scene) {
     SceneObject& equipPopupRoot = UiBuild::Fill(canvas, "EquipPopupView");
     VoView& equipPopup = BuildEquipPopupView(LobbyPanelContext{scene, equipPopupRoot, canvas});
 
+    BuildBattlePopups(*stageSelect, canvas);
+
     // The level-up reward that experience gained through the header opens.
     header.m_LevelUpView = &HudBuild::LevelUp(canvas);
 

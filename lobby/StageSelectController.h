@@ -61,6 +61,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("m_LoadingController", m_LoadingController);
+        v("m_StageButtons", m_StageButtons);
         v("m_StageMapTop", m_StageMapTop);
         v("m_StageMapBottom", m_StageMapBottom);
         v("m_Title", m_Title);

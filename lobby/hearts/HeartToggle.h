@@ -14,6 +14,7 @@ public:
 
     template <class V>
     void Fields(V& v) {
+        v("m_HeartIcons", m_HeartIcons);
         v("m_ActiveSprite", m_ActiveSprite);
         v("m_InactiveSprite", m_InactiveSprite);
         v("m_Additional", m_Additional);

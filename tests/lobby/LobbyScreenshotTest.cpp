@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "lobby/LobbyController.h"
 #include "lobby/StageSelectController.h"
+#include "lobby/missions/MissionPopupView.h"
 #include "tests/lobby/LobbyFixture.h"
 
 namespace {
@@ -61,6 +62,16 @@ protected:
         Shoot("lobby_hearts_" + language + ".png");
         stages->m_HeartPopupView->Show(false);
         StepSeconds(0.5f);
+        auto* missions = Scene().FindObjectOfType<MissionButton>();
+        ASSERT_NE(missions, nullptr);
+        missions->ShowMissionView();
+        StepSeconds(0.5f);
+        Shoot("lobby_missions_" + language + ".png");
+        if (all) {
+            dynamic_cast<MissionPopupView*>(missions->m_MissionPopupView.Get())->ShowAchievement();
+            StepFrames(3);
+            Shoot("lobby_achievements_" + language + ".png");
+        }
     }
 
     engine::Graphics graphics;
