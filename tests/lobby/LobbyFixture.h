@@ -30,18 +30,10 @@
 #include "playerdata/InventoryDatabase.h"
 #include "playerdata/UserInfoDatabase.h"
 #include "playerdata/equipment/Equip.h"
+#include "tests/lobby/StandInTemplates.h"
 #include "tests/support/TestSupport.h"
 
 namespace lobby_testing {
-
-// The battle's minion fighter, as far as the minion items see it.
-class StandInMinion : public engine::ComponentT<StandInMinion>, public IMinionInfo {
-public:
-    ActorInfo m_Info;
-    ActorInfo& MinionInfo() override { return m_Info; }
-    template <class V>
-    void Fields(V&) {}
-};
 
 struct Event {
     std::string key;
@@ -102,24 +94,7 @@ protected:
         NotificationManager::ResetForTests();
         engine::TableDatabase::ResetInstance();
     }
-    static void RegisterTemplates() {
-        auto& registry = engine::TemplateRegistry::Instance();
-        auto add = [&](std::initializer_list<const char*> names, auto tag) {
-            using C = typename decltype(tag)::type;
-            for (const char* name : names)
-                registry.Register(name, [](engine::SceneObject& o) {
-                    o.AddComponent<C>();
-                    if constexpr (std::is_base_of_v<EquipMinion, C>) o.AddComponent<StandInMinion>();
-                });
-        };
-        add({"Bow", "Crossbow", "Staff"}, std::type_identity<Weapon>{});
-        add({"HeavyArmor", "LightArmor", "MediumArmor"}, std::type_identity<Armor>{});
-        add({"Hat", "HeavyHelmet", "Hood", "LightHelmet"}, std::type_identity<Helmet>{});
-        add({"Orb"}, std::type_identity<Orb>{});
-        add({"Warrior"}, std::type_identity<EquipWarrior>{});
-        for (const char* cast : {"Arrow0", "Arrow1", "Arrow2", "Arrow3"}) registry.Register(cast, [](engine::SceneObject&) {});
-        add({"Archer"}, std::type_identity<EquipArcher>{});
-    }
+    static void RegisterTemplates() { RegisterStandInTemplates(); }
 
     // Loads "1.Main" and runs its first frame (the load itself takes the frame before).
     engine::Scene& OpenLobby() {

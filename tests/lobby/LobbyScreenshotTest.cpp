@@ -46,7 +46,7 @@ protected:
     void Screens(const std::string& language, bool all) {
         LobbyController* lobby = Scene().FindObjectOfType<LobbyController>();
         ASSERT_NE(lobby, nullptr);
-        StepSeconds(0.6f);
+        StepSeconds(0.6f, 0.1f);
         Shoot("lobby_battle_" + language + ".png");
         for (const char* tab : {"SETTING", "SHOP", "EQUIP", "CARD"}) {
             if (!all && std::string(tab) != "SETTING") continue;
@@ -58,14 +58,14 @@ protected:
         StepFrames(2);
         auto* stages = Scene().FindObjectOfType<StageSelectController>(true);
         stages->m_HeartPopupView->Show(true);
-        StepSeconds(0.5f);
+        StepSeconds(0.5f, 0.1f);
         Shoot("lobby_hearts_" + language + ".png");
         stages->m_HeartPopupView->Show(false);
-        StepSeconds(0.5f);
+        StepSeconds(0.5f, 0.1f);
         auto* missions = Scene().FindObjectOfType<MissionButton>();
         ASSERT_NE(missions, nullptr);
         missions->ShowMissionView();
-        StepSeconds(0.5f);
+        StepSeconds(0.5f, 0.1f);
         Shoot("lobby_missions_" + language + ".png");
         if (all) {
             dynamic_cast<MissionPopupView*>(missions->m_MissionPopupView.Get())->ShowAchievement();

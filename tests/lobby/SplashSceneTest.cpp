@@ -8,6 +8,7 @@
 #include "foundation/views/ProgressBar.h"
 #include "lobby/GameScenes.h"
 #include "playerdata/Database.h"
+#include "tests/lobby/StandInTemplates.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -34,11 +35,14 @@ protected:
         engine::Settings::SetString("LANGUAGE", "English");
         LocalizationManager::ResetForTests();
         engine::AddStandardSystems(*engine);
+        lobby_testing::RegisterStandInTemplates();
         RegisterGameScenes(*engine);
     }
     void TearDown() override {
         EngineTest::TearDown();
         StaticParams::ClearForTests();
+        // Templates hold objects; they go before the process's object table does.
+        engine::TemplateRegistry::Instance().Clear();
     }
     // Runs from the start-up scene until another scene is active (or gives up after 10 s).
     std::string RunStartUp() {
