@@ -4,10 +4,12 @@
 
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/PlayerActor.h"
+#include "battle/combat/MagicCast.h"
 #include "battle/enemies/EnemyWorld.h"
 #include "battle/stage/LootSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/TransformTweens.h"
@@ -32,7 +34,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 // start-up
 
 void EnemyActor::StartUp() {
-    Actor::StartUp();
+    AIActor::StartUp();
     m_ActorType = Type::ENEMY;
     if (ActorManager* manager = ActorManager::Instance()) {
         m_OpponentsPool = manager->m_AllyPool;
@@ -82,7 +84,7 @@ void EnemyActor::CheckActorInValidPosition() {
 
 void EnemyActor::Tick() {
     if (m_IsDead) return;
-    Actor::Tick();
+    AIActor::Tick();
 }
 
 const std::vector<Actor*>& EnemyActor::GetOpponents() {
@@ -103,10 +105,6 @@ void EnemyActor::FindTarget() {
     PlayerActor* hero = Hero();
     m_Target = hero;
     if (hero && !hero->IsDead()) AutoMove();
-}
-
-void EnemyActor::AutoMove() {
-    if (m_Target && !m_UsePatrolAttack && !IsAlreadyPreparingAttack()) SetState(State::MOVING);
 }
 
 void EnemyActor::StateIdleAction() {
@@ -141,62 +139,23 @@ void EnemyActor::SetPatrolPosition() {
     m_LockPatrol = false;
 }
 
-glm::vec3 EnemyActor::FindNextPatrolPosition(const glm::vec3& from) {
-    const float a = Random::Range(0.f, 360.f) * kDegToRad;
-    const float d = Random::Range(2.f, 4.f);
-    glm::vec3 p{from.x + std::cos(a) * d, from.y, from.z + std::sin(a) * d};
-    return EnemyWorld::IsInBound(p, 0.f) ? p : from;
-}
-
 void EnemyActor::StateMovingAction() {
+    // The search step of the base; the walk is chosen here, once a frame (the AI base's own
+    // chase would walk the enemy twice).
     Actor::StateMovingAction();
-    if (m_State != State::MOVING) return;
+    if (m_IsDead) return;
     if (!m_Target || m_UsePatrolAttack) MoveToPosition();
     else MoveToTarget();
 }
 
-void EnemyActor::MoveToPosition() {
-    glm::vec3 d = m_PatrolPosition - GetTransform().Position();
-    d.y = 0;
-    if (glm::dot(d, d) < 0.09f) {
-        SetState(State::IDLE);
-        if (m_UsePatrolAttack && m_Target && IsEnemyInAttackRange()) SetState(State::PREPARE_ATTACK);
-        return;
-    }
-    if (NavAgent* agent = m_Agent.Get(); agent && agent->IsActiveAndEnabled()) agent->SetDestination(m_PatrolPosition);
-    Move(glm::normalize(d) * m_Info.MoveSpeed);
-}
-
-void EnemyActor::MoveToTarget() {
-    Actor* target = m_Target.Get();
-    if (!target || target->IsDead()) {
-        m_Target.Reset();
-        SetState(State::IDLE);
-        return;
-    }
-    glm::vec3 d = target->GetTransform().Position() - GetTransform().Position();
-    d.y = 0;
-    if (IsEnemyInAttackRange(target) || glm::dot(d, d) < 1e-6f) {
-        Move(glm::vec3(0.f));  // stands and tries the attack
-        return;
-    }
-    if (NavAgent* agent = m_Agent.Get(); agent && agent->IsActiveAndEnabled())
-        agent->SetDestination(target->GetTransform().Position());
-    Move(glm::normalize(d) * m_Info.MoveSpeed);
-}
-
-bool EnemyActor::CollideWithOpponent(const SceneObject& object) const { return IsOpponent(object); }
-
 // ---------------------------------------------------------------------------------------------
 // forwarded so kinds can change them
 
-void EnemyActor::PlayAttackAnimation() {
-    if (Animator* animator = m_Animator.Get()) animator->SetTrigger("Attack");
-}
-void EnemyActor::Move(const glm::vec3& direction) { Actor::Move(direction); }
-void EnemyActor::Stop() { Actor::Stop(); }
-void EnemyActor::Attack(Type attackerType) { Actor::Attack(attackerType); }
-void EnemyActor::AttackEnd() { Actor::AttackEnd(); }
+void EnemyActor::PlayAttackAnimation() { AIActor::PlayAttackAnimation(); }
+void EnemyActor::Move(const glm::vec3& direction) { AIActor::Move(direction); }
+void EnemyActor::Stop() { AIActor::Stop(); }
+void EnemyActor::Attack(Type attackerType) { AIActor::Attack(attackerType); }
+void EnemyActor::AttackEnd() { AIActor::AttackEnd(); }
 
 // ---------------------------------------------------------------------------------------------
 // attack events
@@ -205,12 +164,12 @@ bool EnemyActor::OnAnimationEvent(const std::string& name, const std::string& ar
     if (name == "AssignDamageIfNotAssigned" || name == "TryAssignDamage") AssignDamageIfNotAssigned();
     else if (name == "UnlockPatrolFlag") UnlockPatrolFlag();
     else if (name == "HideAttackArea") HideAttackArea();
-    else return Actor::OnAnimationEvent(name, argument);
+    else return AIActor::OnAnimationEvent(name, argument);
     return true;
 }
 
 void EnemyActor::AttackStart() {
-    Actor::AttackStart();
+    AIActor::AttackStart();
     if (m_ShowAttackArea) ShowAttackArea();
 }
 
@@ -248,7 +207,7 @@ void EnemyActor::ShowAttackArea() {
 }
 
 void EnemyActor::Hit() {
-    Actor::Hit();
+    AIActor::Hit();
     if (UseAttackCollider()) StartRoutine(AttackColliderPulse());
 }
 
@@ -276,12 +235,32 @@ void EnemyActor::AssignDamageIfNotAssigned() {
 // ---------------------------------------------------------------------------------------------
 // hits taken
 
-void EnemyActor::OnContactBegin(const Collision& collision) { Actor::OnContactBegin(collision); }
+void EnemyActor::OnContactBegin(const Collision& collision) {
+    AIActor::OnContactBegin(collision);
+    if (collision.gameObject) DamagedByProjectile(*collision.gameObject);
+}
 
 void EnemyActor::OnOverlapBegin(Collider& other) {
     if (m_IsPaused) return;
-    Actor::OnOverlapBegin(other);
+    AIActor::OnOverlapBegin(other);
+    DamagedByProjectile(other.Owner());
     AttackCharging(other);
+}
+
+void EnemyActor::DamagedByProjectile(SceneObject& object) {
+    static const int allyAttack = Layers::NameToLayer("AllyAttack");
+    static const int allyAttackNoCollision = Layers::NameToLayer("AllyAttackNoCollision");
+    if (object.Layer() != allyAttack && object.Layer() != allyAttackNoCollision) return;
+    MagicCast* cast = object.GetComponent<MagicCast>();
+    if (!cast) return;
+    m_DamagedProjectile.Reset(&object);
+    glm::vec3 direction{0.f};
+    if (!m_IsBoss) {
+        // The way the cast flies, on the ground.
+        const float yaw = object.GetTransform().EulerAngles().y;
+        direction = {std::cos((90.f - yaw) * kDegToRad), 0.f, std::sin((90.f - yaw) * kDegToRad)};
+    }
+    Damaged(cast->Damage, cast->CriticalProb, cast->CriticalDamageRate, cast->CasterType, direction, false);
 }
 
 void EnemyActor::Damaged(float damage, float criticalProb, float criticalDamageRate, Type attackerType, bool isMeleeAttack) {
@@ -328,7 +307,7 @@ void EnemyActor::AttackCharging(Collider& other) {
     // One window for the whole scene: at most one contact check per 0.5 s, whatever it touched.
     Utility::CheckTimeExecuter("Charging", 0.5f, [this, ref] {
         Collider* c = ref.Get();
-        if (c && m_AttackByCollision && CollideWithOpponent(c->Owner())) DamagedByCollision(*c);
+        if (c && m_AttackByCollision && CollideWithOpponent(*c)) DamagedByCollision(*c);
     });
 }
 
@@ -407,7 +386,7 @@ void EnemyActor::RemoveFromScene() {
 }
 
 void EnemyActor::OnRemoved() {
-    Actor::OnRemoved();
+    AIActor::OnRemoved();
     if (m_KillSmokeSequence.IsActive()) m_KillSmokeSequence.Kill();
     m_Punch.Kill();
 }

@@ -9,14 +9,14 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/actors/Actor.h"
+#include "battle/actors/AIActor.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 class Collider;
 }
 
-class EnemyActor : public engine::ComponentT<EnemyActor, Actor> {
+class EnemyActor : public engine::ComponentT<EnemyActor, AIActor> {
 public:
     using Actor::Attack;
     using Actor::Damaged;
@@ -46,7 +46,6 @@ public:
     void AttackStart() override;
     void Hit() override;
     void AttackEnd() override;
-    void AutoMove() override;
 
     // ---- own slots ----
     virtual void TryAssignPatrolPosition();
@@ -69,21 +68,17 @@ public:
     void Flash();
     void KnockBack();
     void DamagedByCollision(engine::Collider& target);
+    // A cast of the ally side that reached this enemy (others are ignored).
+    void DamagedByProjectile(engine::SceneObject& object);
     void SpawnBossItems(int gold);
     void SpawnItems(int gold);
     float GetPatrolNextMoveWaitTime();
     // ceil((1 + extra gold ratio) x ((int)maxHealth div 13 x 2)).
     static int KillGold(float maxHealth, float additionalGoldRatio);
 
-    // ---- moving (the AI layer's share, kept small) ----
-    glm::vec3 FindNextPatrolPosition(const glm::vec3& from);
-    void MoveToPosition();
-    void MoveToTarget();
-    bool CollideWithOpponent(const engine::SceneObject& object) const;
-
     template <class V>
     void Fields(V& v) {
-        Actor::Fields(v);
+        AIActor::Fields(v);
         v("m_IsBoss", m_IsBoss);
         v("m_DamageWeight", m_DamageWeight);
         v("m_HealthWeight", m_HealthWeight);
@@ -94,8 +89,6 @@ public:
         v("IsDropItem", IsDropItem);
         v("m_UseBossHealthBarOnly", m_UseBossHealthBarOnly);
         v("m_CollisionDamageGain", m_CollisionDamageGain);
-        v("m_SmokePrefab", m_SmokePrefab);
-        v("m_DamagePerSecond", m_DamagePerSecond);
     }
 
     bool m_IsBoss = false;
@@ -116,12 +109,6 @@ public:
     bool m_UseBossHealthBarOnly = false;
     float m_CollisionDamageGain = 0.2f;
     engine::Sequence m_KillSmokeSequence;
-
-    // The patrol lock and point, the smoke template and the damage an attack clip spreads.
-    bool m_LockPatrol = false;
-    glm::vec3 m_PatrolPosition{0.f};
-    engine::Ref<engine::SceneObject> m_SmokePrefab;
-    float m_DamagePerSecond = 0;
 
     bool HeadShotRolled() const { return m_AttackedByPlayer; }
 

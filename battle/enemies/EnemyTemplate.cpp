@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "battle/actors/FighterBody.h"
 #include "battle/hud/DamageText.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/fx/ParticleSystem.h"
@@ -36,42 +38,34 @@ std::string LabelOf(const std::string& kind) {
 void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
     root.SetTag("Enemy");
     root.SetLayer(Layers::NameToLayer("Enemy"));
-    auto* body = root.AddComponent<CapsuleCollider>();
-    body->SetRadius(look.size * 0.5f);
+    FighterBodySpec spec;
+    spec.letter = look.label;
+    spec.color = look.color;
+    spec.allySide = false;
+    spec.radius = look.size * 0.5f;
+    FighterParts parts = BuildFighterBody(root, spec);
+    parts.ApplyTo(fighter);
 
-    SceneObject& model = root.CreateChild("Model");
+    // The body's shape moves under the model, so a hit's scale punch shows on it.
+    SceneObject& model = *parts.model;
     auto* shape = model.AddComponent<SpriteRenderer>();
     shape->m_Sprite = look.sprite;
     shape->m_Size = {look.size, look.size};
     shape->m_Color = look.color;
-    shape->m_OutlineColor = Color(0.05f, 0.05f, 0.08f, 1);
+    shape->m_OutlineColor = Color(0.06f, 0.06f, 0.09f, 1);
     shape->m_ShowFacing = true;
     shape->m_Label = look.label;
     shape->m_LabelSize = look.size * 0.3f;
     shape->SetSortingOrder(20);
-    fighter.m_Model.Reset(&model);
+    if (auto* old = root.GetComponentExact<SpriteRenderer>()) old->SetEnabled(false);
+    if (auto* lookComponent = root.GetComponent<FighterLook>()) lookComponent->m_Body.Reset(shape);
 
-    SceneObject& ring = root.CreateChild("Selection");
-    auto* marker = ring.AddComponent<SpriteRenderer>();
-    marker->m_Sprite = "ring";
-    marker->m_Size = {look.size * 1.5f, look.size * 1.5f};
-    marker->m_Color = Color(1.f, 0.9f, 0.3f, 0.9f);
-    marker->SetSortingOrder(19);
-    ring.SetActive(false);
-    fighter.m_Selection.Reset(&ring);
-
-    // The bar floats over the body; its size is set at start-up.
-    SceneObject& barCanvas = root.CreateChild("HealthBar");
-    barCanvas.AddComponent<RectTransform>()->SetSizeDelta({50, 13});
-    barCanvas.AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
-    barCanvas.GetTransform().SetLocalPosition({0, 0, look.size * 0.5f + 0.35f});
-    SceneObject& barObject = UiBuild::Rect(barCanvas, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 13});
-    Lumbra::ProgressBar& bar = UiBuild::AddBar(barObject, {50, 13}, Color::FromRGBA8(230, 60, 60),
-                                               Color::FromRGBA8(250, 230, 120), Color::FromRGBA8(20, 20, 26));
-    bar.m_IsUnitGauge = true;
-    fighter.m_HealthBar.Reset(&bar);
-
-    root.CreateChild("DamageText").AddComponent<DamageTextGenerator>();
+    auto* body = root.AddComponent<CircleCollider>();
+    body->SetRadius(spec.radius);
+    auto* agent = root.AddComponent<NavAgent>();
+    agent->SetRadius(spec.radius * 0.9f);
+    agent->SetSpeed(2.2f);
+    agent->SetStoppingDistance(0.6f);
     auto* animator = root.AddComponent<Animator>();
     animator->SetController(look.animator);
     fighter.m_Animator.Reset(animator);

@@ -83,7 +83,8 @@ LevelGauge& Gauge(SceneObject& parent, glm::vec2 anchor, glm::vec2 offset, float
     gauge->m_LevelText.Reset(&Label(badge, "Level", {0.5f, 0.5f}, {0, 0}, {72, 72}, "1", 34));
     SceneObject& barObject = UiBuild::Rect(root, "Bar", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {76, 0}, {width - 80, 30});
     Lumbra::ProgressBar& bar = UiBuild::AddBar(barObject, {width - 80, 30}, Color::FromRGBA8(90, 200, 255),
-                                               Color::FromRGBA8(230, 230, 230), Color::FromRGBA8(20, 26, 40));
+                                               Color::FromRGBA8(170, 225, 255), Color::FromRGBA8(20, 26, 40));
+    bar.startRatio = 0;  // the trace follows the fill from empty, never shows a full bar
     gauge->m_ExpProgressBar.Reset(&bar);
     return *gauge;
 }

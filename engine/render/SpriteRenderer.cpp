@@ -193,7 +193,7 @@ void SpriteRenderer::DrawWorld(WorldView& view) {
         lc.a *= alpha;
         float hPx = std::max(7.f, view.ToPixels(m_LabelSize));
         // A dark rim keeps the label readable on any fill.
-        glm::vec2 c = view.ToPixels(center);
+        glm::vec2 c = view.ToPixels(center) + raise;
         Color rim(0.f, 0.f, 0.f, 0.7f * lc.a);
         float o = std::max(1.f, hPx / 10.f);
         for (glm::vec2 d : {glm::vec2(o, 0), glm::vec2(-o, 0), glm::vec2(0, o), glm::vec2(0, -o)}) draw::Text(r, c + d, hPx, m_Label, rim);
