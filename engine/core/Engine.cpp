@@ -15,9 +15,10 @@ namespace engine {
 namespace {
 Engine* g_Engine = nullptr;
 
-using RemapTable = std::unordered_map<const Object*, Object*>;
+using RemapTable = Engine::RemapTable;
+}  // namespace
 
-std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, RemapTable& map) {
+std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& src, RemapTable& map) {
     auto dst = std::make_unique<SceneObject>(src.Name());
     dst->SetTag(src.Tag());
     dst->SetLayer(src.Layer());
@@ -40,6 +41,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, RemapTable& map) 
     return dst;
 }
 
+namespace {
 // Points every reference into the original tree at its counterpart in the copy.
 class RemapVisitor : public FieldVisitor {
 public:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -116,7 +117,11 @@ public:
     void Render();
     std::function<void()> afterRender;
 
+    using RemapTable = std::unordered_map<const Object*, Object*>;
+
 private:
+    // The copy of a tree without its hooks; `map` learns every original's counterpart.
+    static std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, RemapTable& map);
     template <class T>
     T* FindSystem() const {
         for (auto& s : m_Systems)

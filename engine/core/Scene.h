@@ -47,19 +47,25 @@ public:
         return out;
     }
 
-    // ---- engine internals ----
+    // Every component in creation order (a destroyed one leaves a null until the frame ends).
+    const std::vector<Component*>& AllComponents() const { return m_Components; }
+
+private:
+    friend class Engine;
+    friend class SceneManager;
+    friend class SceneObject;
+    friend class Component;
+    // ---- engine internals: registration and the hooks' order belong to the object model ----
     void AddRoot(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> DetachRoot(SceneObject* object);
     void Register(Component* c);
     void Unregister(Component* c);
-    const std::vector<Component*>& AllComponents() const { return m_Components; }
     void QueueStart(Component* c);
     void RunPendingStarts();
     void MakeLive();
     void Unload();  // OnDeactivated / OnRemoved for everything, then frees the objects
     void Compact();
 
-private:
     std::string m_Name;
     bool m_Live = false;
     bool m_Unloaded = false;

@@ -114,7 +114,17 @@ public:
     // Destroy (deferred) one component.
     void RemoveComponent(Component* component);
 
-    // ---- engine internals ----
+private:
+    static bool IsExactly(const Component* c, const std::type_info& type);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (auto& c : m_Components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : m_Children) ch->CollectInChildren<T>(out, includeInactive);
+    }
+
+    // ---- engine internals: only the object model keeps these invariants ----
     void Attach(std::unique_ptr<Component> component);
     void SetSceneRecursive(Scene* scene);
     // Runs OnCreated / OnActivated / queues StartUp for everything active below, or the
@@ -126,18 +136,9 @@ public:
     void RemoveDestroyedComponents();
     bool HasDestroyedComponents() const { return m_HasDestroyedComponents; }
 
-private:
-    static bool IsExactly(const Component* c, const std::type_info& type);
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
-        for (auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& ch : m_Children) ch->CollectInChildren<T>(out, includeInactive);
-    }
-
     friend class Scene;
     friend class Engine;
+    friend class Component;
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;

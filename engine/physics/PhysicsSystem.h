@@ -132,11 +132,7 @@ public:
     // The Box2D body that carries `collider` (tests, tools); null when not in the world.
     const PhysicsBody* BodyOf(const Collider& collider) const { return collider.m_Body; }
 
-    // ---- engine internals (colliders and rigidbodies call these) ----
-    void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
-    void RebindBelow(SceneObject& root);  // a Rigidbody came or went: rebuild the bodies below it
-
+    // A begin or end of a touching pair, queued during the step and delivered after it.
     struct QueuedEvent {
         Ref<Collider> a, b;
         bool begin = true;
@@ -145,9 +141,16 @@ public:
         glm::vec3 normal{0.f};  // from a towards b
         glm::vec3 relativeVelocity{0.f};  // b minus a
     };
-    void Queue(QueuedEvent event) { m_Events.push_back(std::move(event)); }
 
 private:
+    // Colliders and rigidbodies keep the world in step with the objects; nobody else may.
+    friend class Collider;
+    friend class Rigidbody;
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RebindBelow(SceneObject& root);  // a Rigidbody came or went: rebuild the bodies below it
+    void Queue(QueuedEvent event) { m_Events.push_back(std::move(event)); }
+
     class Listener;
     PhysicsBody& BodyFor(Collider& collider, SceneObject*& bodyOwner);
     void CreateFixture(Collider& collider);
