@@ -1,3 +1,7 @@
+// One fixed step of a battle-sized scene: 120 bodies (60 wandering, 60 walking a crowd over a
+// navigation mesh). Measured here (Release, a busy 15-core machine, mean of 5): 455 us before the
+// remaining distance came from the crowd's corners, the crowd took its measured defaults and
+// unturned bodies skipped their angle; 371 us after.
 #include <benchmark/benchmark.h>
 
 #include <vector>

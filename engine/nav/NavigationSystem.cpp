@@ -49,13 +49,13 @@ NavigationSystem& NavigationSystem::Of(Engine& engine) {
 
 void NavigationSystem::CreateCrowd() {
     m_Crowd = dtAllocCrowd();
-    m_Crowd->init(kMaxAgents, kMaxAgentRadius, m_Mesh->Mesh());
+    m_Crowd->init(kMaxAgents, m_Settings.maxAgentRadius, m_Mesh->Mesh());
     // One cheap avoidance set for everyone: a small map with many walkers.
     dtObstacleAvoidanceParams p;
     std::memcpy(&p, m_Crowd->getObstacleAvoidanceParams(0), sizeof(p));
     p.velBias = 0.5f;
     p.adaptiveDivs = 5;
-    p.adaptiveRings = 2;
+    p.adaptiveRings = static_cast<unsigned char>(std::clamp(m_Settings.avoidanceRings, 1, 4));
     p.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(0, &p);
     m_ByIndex.assign(kMaxAgents, nullptr);
@@ -153,6 +153,11 @@ bool NavigationSystem::RequestTarget(NavAgent& agent) {
     return m_Crowd->requestMoveTarget(agent.m_CrowdIndex, ref, &onMesh.x);
 }
 
+void NavigationSystem::SetCrowdSettings(const CrowdSettings& settings) {
+    m_Settings = settings;
+    for (NavAgent* a : m_Agents) ApplyParams(*a);
+}
+
 void NavigationSystem::ApplyParams(NavAgent& agent) {
     if (!m_Crowd || agent.m_CrowdIndex < 0) return;
     dtCrowdAgentParams p{};
@@ -161,10 +166,10 @@ void NavigationSystem::ApplyParams(NavAgent& agent) {
     p.maxAcceleration = agent.m_Acceleration;
     // Stopped: the path stays, the agent brakes to a standstill.
     p.maxSpeed = agent.m_IsStopped ? 0.f : agent.m_Speed;
-    p.collisionQueryRange = agent.m_Radius * 12.f;
-    p.pathOptimizationRange = agent.m_Radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.collisionQueryRange = m_Settings.collisionQueryRange;
+    p.pathOptimizationRange = m_Settings.pathOptimizationRange;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (m_Settings.optimizeVisibility) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     // Priority 0 hardly makes way, 99 makes way the most.
@@ -356,7 +361,17 @@ float NavAgent::remainingDistance() const {
     if (Pending(ag->targetState)) {
         // Still searching: the straight distance, never a false arrival.
         rem = Dist2D(glm::vec3(ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]), ag->npos);
+    } else if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        // The crowd's own corners reach the end of the path: their sum is the rest of it.
+        float px = ag->npos[0], pz = ag->npos[2];
+        for (int i = 0; i < ag->ncorners; ++i) {
+            float cx = ag->cornerVerts[i * 3], cz = ag->cornerVerts[i * 3 + 2];
+            rem += std::sqrt((cx - px) * (cx - px) + (cz - pz) * (cz - pz));
+            px = cx;
+            pz = cz;
+        }
     } else {
+        // The end lies beyond the corners the crowd keeps: walk the whole corridor.
         float pts[kMaxCorners * 3];
         int n = StraightPath(pts, kMaxCorners);
         float px = ag->npos[0], pz = ag->npos[2];

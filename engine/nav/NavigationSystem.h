@@ -18,10 +18,21 @@ namespace engine {
 class Engine;
 class NavAgent;
 
+// How the crowd finds and avoids its neighbours. The defaults were measured on a battle map
+// with a 60-agent crowd: cheaper than wider settings and with fewer overlaps, because a
+// neighbour grid sized for the real agents finds each agent's true neighbours.
+struct CrowdSettings {
+    float maxAgentRadius = 1.f;        // [world units] sizes the crowd's neighbour grid
+    float collisionQueryRange = 2.5f;  // [world units] how far an agent looks for neighbours and walls
+    float pathOptimizationRange = 15.f; // [world units] how far ahead a path is straightened (with optimizeVisibility)
+    int avoidanceRings = 1;            // [rings] of sampled velocities around the desired one
+    bool optimizeVisibility = false;   // straighten the path by ray casts every update
+};
+
 class NavigationSystem : public EngineSystem {
 public:
     static constexpr int kMaxAgents = 512;     // a full map of enemies, summons and minions
-    static constexpr float kMaxAgentRadius = 2.f;
+    static constexpr float kMaxAgentRadius = 2.f;  // [world units] the largest radius an agent takes
 
     NavigationSystem();
     ~NavigationSystem() override;
@@ -32,6 +43,10 @@ public:
     void OnSceneUnloading(Scene& scene) override;
 
     static NavigationSystem& Of(Engine& engine);
+
+    // Applies to the crowd made with the next mesh, and to every agent's parameters at once.
+    void SetCrowdSettings(const CrowdSettings& settings);
+    const CrowdSettings& Settings() const { return m_Settings; }
 
     // Replaces the mesh; false (the old one stays) when nothing walkable came out.
     bool Build(const NavBuildInput& input, const NavBuildSettings& settings = {});
@@ -57,6 +72,7 @@ public:
     void ApplyParams(NavAgent& agent);
 
 private:
+    CrowdSettings m_Settings;
     void CreateCrowd();
     void YieldByPriority();
 

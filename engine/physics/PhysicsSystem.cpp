@@ -166,6 +166,8 @@ PhysicsBody& PhysicsSystem::BodyFor(Collider& collider, SceneObject*& bodyOwner)
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     rec->body = m_World->CreateBody(&def);
     rec->written = {def.position.x, def.position.y};
+    rec->rotation = t.Rotation();
+    rec->angle = def.angle;
     PhysicsBody& ref = *rec;
     m_Bodies.emplace(key, std::move(rec));
     return ref;
@@ -298,10 +300,16 @@ void PhysicsSystem::DriveBodies(float dt) {
         if (!owner) continue;
         const Transform& t = owner->GetTransform();
         b2Vec2 target = ToB2(t.Position());
-        float angle = AngleOf(t);
         b2Body* body = rec.body;
         b2Vec2 cur = body->GetPosition();
-        bool turned = std::fabs(AngleDelta(angle, body->GetAngle())) > 1e-5f;
+        const glm::quat rotation = t.Rotation();
+        bool turned = false;
+        if (rotation != rec.rotation) {
+            rec.rotation = rotation;
+            rec.angle = AngleOf(t);
+            turned = std::fabs(AngleDelta(rec.angle, body->GetAngle())) > 1e-5f;
+        }
+        const float angle = rec.angle;
 
         Rigidbody* rb = rec.rigidbody.Get();
         PhysicsBody::Mode mode = rec.mode;

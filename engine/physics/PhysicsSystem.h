@@ -25,6 +25,7 @@
 // Queries use the bodies' positions after the last fixed step; static bodies are brought to
 // their transforms first, so a prop placed this frame is found where it now stands.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <functional>
@@ -87,6 +88,10 @@ struct PhysicsBody {
     bool pushed = false;     // contacts push it this step (a non-kinematic Rigidbody)
     int colliders = 0;
     glm::vec2 written{0.f};  // Solved: where the body last put its transform
+    // The transform's rotation when its ground angle was last taken: an unturned body needs
+    // no new angle (most bodies never turn).
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    float angle = 0.f;
 };
 
 class PhysicsSystem : public EngineSystem {
