@@ -266,3 +266,33 @@ TEST_F(HeroSceneTest, AnEnemyCastHitsTheHeroBySolidContact) {
 }
 
 }  // namespace
+
+namespace {
+
+// The developer panel's enemy (a stage unit by key, 15 units out) is shot once it is in reach.
+TEST_F(HeroSceneTest, ASpawnedEnemyIsShotOnceInReach) {
+    ASSERT_NE(hero, nullptr);
+    DebugActor* debug = engine::FindObjectOfType<DebugActor>(true);
+    ASSERT_NE(debug, nullptr);
+    debug->SpawnEnemy();
+    ActorManager* manager = ActorManager::Instance();
+    ASSERT_EQ(manager->GetEnemyCount(), 1);
+    engine::SceneObject& enemy = *manager->m_EnemyRoot->Children()[0];
+    glm::vec3 spawned = enemy.GetTransform().Position();
+    EXPECT_TRUE(std::abs(spawned.x) <= 15.001f && std::abs(spawned.z) <= 15.001f);
+    enemy.GetTransform().SetPosition({10, 0, 10});
+    StepFrames(2);
+    manager->PauseAll(false);
+    StepFrames(30);
+    EXPECT_NE(hero->state(), Actor::State::ATTACK) << "out of reach";
+    // Without a map to walk on it stays put; bring it near, as its walk would.
+    enemy.GetTransform().SetPosition({3, 0, 3});
+    bool attacked = false;
+    for (int i = 0; i < 60 * 12 && !attacked; ++i) {
+        Step();
+        attacked = hero->state() == Actor::State::ATTACK;
+    }
+    EXPECT_TRUE(attacked);
+}
+
+}  // namespace
