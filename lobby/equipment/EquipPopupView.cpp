@@ -103,8 +103,7 @@ void EquipPopupView::SelectById(const std::string& id) {
     if (!view) return;
     int index = view->IndexOfId(id);
     if (index < 0) return;
-    view->ScrollTo(index);
-    view->UpdateView();
+    view->ScrollTo(index);  // lays the tiles out, so the item's tile exists
     view->Select(index);
 }
 

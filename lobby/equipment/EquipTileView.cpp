@@ -1,6 +1,7 @@
 #include "lobby/equipment/EquipTileView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
@@ -126,18 +127,16 @@ void EquipTileViewPlaylistItem::SelectColoring(ListViewTile& tile) { Look(tile, 
 void EquipTileViewPlaylistItem::DefaultColoring(ListViewTile& tile) { Look(tile, false); }
 
 void EquipTileViewPlaylistItem::DisableNotSelectedItems() {
+    // The state is the item's; only the tiles on screen need their look now.
     for (int i = 0; i < ItemCount(); ++i)
-        if (!IsSelected(i)) {
-            SetItemEnabled(i, false);
-            if (auto* tile = Tile(i)) tile->Enable(false);
-        }
+        if (!IsSelected(i) && IsItemEnabled(i)) SetItemEnabled(i, false);
+    for (ListViewTile* t : VisibleTiles()) Look(*t, IsSelected(t->Index()));
 }
 
 void EquipTileViewPlaylistItem::EnableAllItems() {
-    for (int i = 0; i < ItemCount(); ++i) {
-        SetItemEnabled(i, true);
-        if (auto* tile = Tile(i)) tile->Enable(!tile->Item || tile->Item->IsHaving);
-    }
+    for (int i = 0; i < ItemCount(); ++i)
+        if (!IsItemEnabled(i)) SetItemEnabled(i, true);
+    for (ListViewTile* t : VisibleTiles()) Look(*t, IsSelected(t->Index()));
 }
 
 int EquipTileViewPlaylistItem::IndexOfId(const std::string& id) const {
@@ -157,6 +156,8 @@ void EquipTileViewPlaylistItem::ScrollTo(int index) {
     UiRect r = ItemRect(index);
     float top = -(r.y + r.height);  // distance of the row's top below the content's top
     float offset = std::clamp(top - (viewH - r.height) * 0.5f, 0.f, room);
-    scroll->SetVerticalNormalizedPosition(1.f - offset / room);
+    float y = 1.f - offset / room;
+    if (std::abs(scroll->normalizedPosition().y - y) < 1e-6f && GetTile(index)) return;  // already in view
+    scroll->SetVerticalNormalizedPosition(y);
     UpdateView();
 }

@@ -135,9 +135,12 @@ int Ascending(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int ComparersEquipTileItem::CompareNames(const std::string& a, const std::string& b) {
     const size_t n = std::min(a.size(), b.size());
+    // ASCII folding inline: lists of hundreds of items sort by this, and most names share
+    // long prefixes.
+    auto lower = [](char c) { return int(static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)); };
     for (size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (a[i] == b[i]) continue;
+        const int ca = lower(a[i]), cb = lower(b[i]);
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;

@@ -1,5 +1,7 @@
 #include "playerdata/equipment/InventoryDataSource.h"
 
+#include <optional>
+
 #include <vector>
 
 #include "engine/db/TableDatabase.h"
@@ -84,8 +86,12 @@ std::shared_ptr<EquipItemList> DataSource<T, Row>::GetUpgradeMergedItem(const Eq
 template <class T, class Row>
 void DataSource<T, Row>::Remove(const EquipTileItem& target) {
     std::vector<engine::DbEntity*> doomed;
-    for (Row* row : RowsOf<Row>(DBTable()))
-        if (row->IdText() == target.Id && !row->f_isUsing()) doomed.push_back(row);
+    // The id is read once; rows are compared by their id, not by writing each one out as text.
+    const std::optional<engine::EntityId> wanted = engine::EntityId::TryFromText(target.Id);
+    if (engine::DbTable* table = DBTable(); table && wanted)
+        for (engine::DbEntity* e : table->Rows())
+            if (e->Id() == *wanted)
+                if (auto* row = dynamic_cast<Row*>(e); row && !row->f_isUsing()) doomed.push_back(row);
     // A copy of the id: the target may be one of the records dropped below.
     const std::string id = target.Id;
     if (!doomed.empty()) doomed.front()->Table().Delete(doomed);
@@ -104,11 +110,13 @@ void DataSource<T, Row>::UpdateEntity(const EquipTileItem& record) {
         return;
     }
     Row* found = nullptr;
-    for (Row* row : RowsOf<Row>(DBTable()))
-        if (row->IdText() == item->Id) {
-            found = row;
-            break;
-        }
+    const std::optional<engine::EntityId> wanted = engine::EntityId::TryFromText(item->Id);
+    if (engine::DbTable* table = DBTable(); table && wanted)
+        for (engine::DbEntity* e : table->Rows())
+            if (e->Id() == *wanted) {
+                found = dynamic_cast<Row*>(e);
+                if (found) break;
+            }
     if (found) {
         found->f_level(item->Level);
         found->f_uniqueness(item->Uniqueness);
