@@ -390,36 +390,36 @@ def hero_layers():
     c.shape(lambda x, y: min(sd_round_rect(x, y, 50, 66, 5, 18, 2), sd_round_rect(x, y, 78, 66, 5, 18, 2),
                              sd_round_rect(x, y, 64, 66, 14, 4, 2)), WHITE)
     c.save("hero_body")
-    # Armour: a patterned ring round the body (light dots, medium stripes, heavy checker).
+    # Armour: a hero-blue ring round the body with the model's white pattern (dots, stripes,
+    # checker), as the battle draws it.
     ring = lambda x, y: abs(sd_circle(x, y, 64, 64, 52)) - 10
     patterns = {
-        "light": lambda x, y: (math.hypot(((x % 12) - 6), ((y % 12) - 6)) < 3.2),
-        "medium": lambda x, y: int((x + y) / 8) % 2 == 0,
-        "heavy": lambda x, y: (int(x / 9) + int(y / 9)) % 2 == 0,
+        "dots": lambda x, y: (math.hypot(((x % 12) - 6), ((y % 12) - 6)) < 3.2),
+        "stripes": lambda x, y: int((x + y) / 8) % 2 == 0,
+        "checker": lambda x, y: (int(x / 9) + int(y / 9)) % 2 == 0,
     }
-    base = {"light": "8d6e4a", "medium": "7f8c99", "heavy": "4b5563"}
-    mark = {"light": "e8d3a8", "medium": "c9d3de", "heavy": "9aa5b4"}
     for name, pat in patterns.items():
         c = Canvas(128, 128)
-        c.shape(ring, hexc(base[name]), DARK, 3)
-        c.shape(lambda x, y, pat=pat: ring(x, y) + 3 if pat(x, y) else 10, hexc(mark[name]))
+        c.shape(ring, HERO_BLUE, DARK, 3)
+        c.shape(lambda x, y, pat=pat: ring(x, y) + 3 if pat(x, y) else 10, (1.0, 1.0, 1.0, 0.85))
         c.save("hero_armor_" + name)
     # Helmet cap: the front half of a small dome, tinted by the model.
     c = Canvas(96, 64)
     c.shape(lambda x, y: max(sd_circle(x, y, 48, 60, 44), y - 58), WHITE, DARK, 4, 0.3)
     c.save("hero_cap")
     # Weapons at the right hand, pointing up: bow brown, crossbow grey, staff violet.
+    # Drawn light, so the model's own colour tints them (bow brown, crossbow grey, staff violet).
     c = Canvas(64, 128)
-    c.shape(lambda x, y: max(abs(sd_circle(x, y, 70, 64, 58)) - 5, x - 30), hexc("8e5a2b"), DARK, 3)
-    c.shape(lambda x, y: sd_round_rect(x, y, 30, 64, 2, 56, 1), hexc("ecf0f1"))
+    c.shape(lambda x, y: max(abs(sd_circle(x, y, 70, 64, 58)) - 5, x - 30), WHITE, DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 30, 64, 2, 56, 1), hexc("d0d0d0"))
     c.save("hero_bow")
     c = Canvas(64, 128)
-    c.shape(lambda x, y: sd_round_rect(x, y, 32, 70, 7, 50, 3), hexc("8a929c"), DARK, 3)
-    c.shape(lambda x, y: sd_round_rect(x, y, 32, 34, 28, 6, 3), hexc("5e6670"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 32, 70, 7, 50, 3), WHITE, DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 32, 34, 28, 6, 3), hexc("c8c8c8"), DARK, 3)
     c.save("hero_crossbow")
     c = Canvas(64, 128)
-    c.shape(lambda x, y: sd_round_rect(x, y, 32, 74, 5, 50, 2), hexc("7d4fc9"), DARK, 3)
-    c.shape(lambda x, y: sd_circle(x, y, 32, 20, 13), hexc("c8a6ff"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 32, 74, 5, 50, 2), WHITE, DARK, 3)
+    c.shape(lambda x, y: sd_circle(x, y, 32, 20, 13), hexc("e8e8e8"), DARK, 3)
     c.save("hero_staff")
 
 

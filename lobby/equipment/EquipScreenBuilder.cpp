@@ -148,11 +148,11 @@ EquipPreviewView& BuildPreviewOn(SceneObject& root, std::shared_ptr<Ref<EquipPop
         return img;
     };
     hero->m_OrbGlow.Reset(&layer("OrbGlow", {-150, 60}, {150, 150}, "orb_glow", false));
-    hero->m_WeaponGlow.Reset(&layer("WeaponGlow", {138, 40}, {120, 250}, "orb_glow", false));
+    hero->m_WeaponGlow.Reset(&layer("WeaponGlow", {185, 30}, {150, 280}, "orb_glow", false));
     hero->m_Body.Reset(&layer("Body", {0, 0}, {300, 300}, "hero_body", true));
-    hero->m_ArmorPattern.Reset(&layer("ArmorPattern", {0, 0}, {300, 300}, "hero_armor_light", false));
+    hero->m_ArmorPattern.Reset(&layer("ArmorPattern", {0, 0}, {300, 300}, "hero_armor_dots", false));
     hero->m_Cap.Reset(&layer("Cap", {0, 62}, {150, 100}, "hero_cap", false));
-    hero->m_Weapon.Reset(&layer("Weapon", {138, 40}, {100, 200}, "hero_bow", false));
+    hero->m_Weapon.Reset(&layer("Weapon", {185, 30}, {110, 220}, "hero_bow", false));
     preview->m_PlayerActor.Reset(hero);
 
     struct Slot {

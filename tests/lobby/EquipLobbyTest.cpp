@@ -33,6 +33,14 @@ TEST_F(EquipLobbyTest, TheStartingItemsShowLevelOneAndTheWarriorPopupGreysTheUno
     EXPECT_TRUE(Preview()->Owner().ActiveInHierarchy());
     EXPECT_EQ(Preview()->m_WeaponIcon->m_LevelText->text(), "Lv. 1");
     EXPECT_FALSE(Preview()->m_DamageText->text().empty());
+    DisplayHero* hero = Preview()->m_PlayerActor.Get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->WeaponModel(), "Bow") << "the starting bow at the right hand";
+    EXPECT_TRUE(hero->m_Weapon->Owner().ActiveSelf());
+    EXPECT_TRUE(hero->m_ArmorPattern->Owner().ActiveSelf());
+    EXPECT_EQ(hero->m_ArmorPattern->sprite(), "hero_armor_" + hero->ArmorPatternShown());
+    EXPECT_TRUE(hero->m_Cap->Owner().ActiveSelf());
+    EXPECT_TRUE(hero->m_OrbGlow->Owner().ActiveSelf());
     OpenPopup("weapon");
     EXPECT_TRUE(Popup()->Owner().ActiveInHierarchy());
     EXPECT_EQ(Popup()->m_LevelText->text(), "Lv. 1/20");
