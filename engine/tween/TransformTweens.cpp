@@ -122,21 +122,21 @@ Tween ShakePosition(SceneObject& o, float duration, float strength, int vibrato,
     for (int i = 0; i < jolts; ++i) {
         float scale = fadeOut ? 1.f - float(i) / float(jolts) : 1.f;
         float rad = angle * kPi / 180.f;
-        glm::vec3 off(std::cos(rad) * strength * scale, std::sin(rad) * strength * scale, 0.f);
-        if (snapping) off = glm::round(off);
-        path->push_back(off);
+        path->push_back(glm::vec3(std::cos(rad) * strength * scale, std::sin(rad) * strength * scale, 0.f));
         angle += 180.f + s_Stream.Range(-randomness, randomness);
     }
     path->push_back(glm::vec3(0.f));
     auto base = std::make_shared<glm::vec3>(0.f);
     return FromTo([] { return 0.f; },
-                  [p, base, path](float t) {
+                  [p, base, path, snapping](float t) {
                       const auto& pts = *path;
                       size_t segments = pts.size() - 1;
                       float f = std::clamp(t, 0.f, 1.f) * float(segments);
                       size_t i = std::min(size_t(f), segments - 1);
                       float u = f - float(i);
-                      p->GetTransform().SetLocalPosition(*base + pts[i] + (pts[i + 1] - pts[i]) * u);
+                      glm::vec3 offset = pts[i] + (pts[i + 1] - pts[i]) * u;
+                      if (snapping) offset = glm::round(offset);
+                      p->GetTransform().SetLocalPosition(*base + offset);
                   },
                   0.f, 1.f, duration)
         .SetEase(Ease::Linear)

@@ -26,7 +26,7 @@ Tween PunchScale(SceneObject& object, glm::vec3 punch, float duration, int vibra
 Tween PunchPosition(SceneObject& object, glm::vec3 punch, float duration, int vibrato = 10);
 // Shakes the local position around where it stood at the start: `vibrato` jolts a second,
 // each up to `strength` away in the x/y plane, each direction turned from the opposite of the
-// last by up to `randomness` degrees; `snapping` rounds to whole units, `fadeOut` shrinks the
+// last by up to `randomness` degrees; `snapping` keeps the offset in whole units, `fadeOut` shrinks the
 // jolts toward the end. Every loop (SetLoops(-1) for endless) ends back at the start position.
 // The jolts come from the tween's own random stream, so shakes never move the game's numbers.
 Tween ShakePosition(SceneObject& object, float duration, float strength, int vibrato = 10, float randomness = 90,

@@ -40,6 +40,7 @@ TEST(EaseTest, KnownPoints) {
         {Ease::OutCirc, 0.5f, 0.8660254f},    {Ease::InCirc, 0.5f, 0.1339746f},
         {Ease::InBack, 0.5f, -0.0876975f},    {Ease::OutBack, 0.5f, 1.0876975f},
         {Ease::InOutQuart, 0.25f, 0.03125f},  {Ease::InOutQuart, 0.75f, 0.96875f},
+        {Ease::InOutCirc, 0.25f, 0.0669873f}, {Ease::InOutCirc, 0.75f, 0.9330127f},
         {Ease::InOutElastic, 0.5f, 0.5f},     {Ease::InOutElastic, 1.f, 1.f},
         {Ease::OutSine, 0.5f, 0.7071068f},    {Ease::OutElastic, 0.15f, 1.3535534f},
     };
