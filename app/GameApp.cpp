@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/StandardSystems.h"
+#include "engine/assets/TemplateRegistry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
@@ -110,6 +111,9 @@ int RunGame(const CommandLine& options) {
     }
     engine.afterRender = nullptr;
     engine.Scenes().UnloadAll(engine);
+    // Templates are objects too: free them while the object table still exists, not in the
+    // static destruction after it.
+    TemplateRegistry::Instance().Clear();
     engine.SetGraphics(nullptr);
     graphics.reset();
     audio.Shutdown();
