@@ -409,6 +409,23 @@ ManaGauge* ActorManager::PlayerManaGauge() {
     return hero ? hero->m_ManaGauge.Get() : nullptr;
 }
 
+void ActorManager::HealAllMinion(float value, float additional) {
+    std::vector<Actor*> allies;
+    Collect(m_AllyPool.Get(), allies);
+    for (Actor* a : allies)
+        if (a->ActorType() == Actor::Type::MINION) a->Recover(value + additional);
+}
+
+void ActorManager::HealAllMinionByRatio(float ratio) {
+    std::vector<Actor*> allies;
+    Collect(m_AllyPool.Get(), allies);
+    for (Actor* a : allies)
+        if (a->ActorType() == Actor::Type::MINION && !a->IsDead()) {
+            a->Recover(a->GetInfo().MaxHealth * ratio);
+            a->PlayInvincibleParticle(2.f);
+        }
+}
+
 // The minion fighters join the ally pool with their own issue of work; until then the hero
 // fights alone and these find nobody.
 void ActorManager::UpgradeMinion(MinionUpgradeOption option, float ratio) { (void)option, (void)ratio; }

@@ -113,6 +113,11 @@ public:
     void ReviveAllMinions() override;
     void InstantiateMinion(MinionUnitType type) override;
     void HealAllMinionsSelf(float ratio) override;
+    // A heart pickup: every active minion recovers value + additional.
+    void HealAllMinion(float value, float additional);
+    // The dodge button: every active live minion heals by the ratio of its maximum and shows
+    // its invincibility sparkle for 2 s (without becoming invincible).
+    void HealAllMinionByRatio(float ratio);
     void HealAllMinionsByRatio(float ratio) override;
     std::vector<std::string> GetAllMinionsPlayDataString() const { return {}; }
 

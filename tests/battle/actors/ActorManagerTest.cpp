@@ -309,3 +309,47 @@ TEST_F(ActorManagerTest, PauseAllReachesEveryFighterAndReviveKeyRevivesTheHero) 
 }
 
 }  // namespace
+
+namespace {
+
+// A fighter on the hero's side standing in for a minion.
+class PlainMinion : public engine::ComponentT<PlainMinion, Actor> {
+public:
+    const std::vector<Actor*>& GetOpponents() override { return m_None; }
+    const std::vector<Actor*>& GetAllies() override { return m_None; }
+
+private:
+    std::vector<Actor*> m_None;
+};
+
+TEST_F(ActorManagerTest, MinionHealsReachTheLivingMinionsOnly) {
+    MakeBattle();
+    auto make = [&](float health) {
+        auto& o = manager->m_MinionRoot->CreateChild("Minion");
+        o.SetLayer(engine::Layers::NameToLayer("Ally"));
+        auto* m = o.AddComponent<PlainMinion>();
+        m->m_ActorType = Actor::Type::MINION;
+        m->m_Info.MaxHealth = 200;
+        m->m_Info.Health = health;
+        return m;
+    };
+    PlainMinion* a = make(50);
+    PlainMinion* b = make(10);
+    Step();
+    hero->m_Info.Health = 10;
+    manager->HealAllMinion(20, 5);
+    EXPECT_FLOAT_EQ(a->m_Info.Health, 75.f);
+    EXPECT_FLOAT_EQ(b->m_Info.Health, 35.f);
+    EXPECT_FLOAT_EQ(hero->m_Info.Health, 10.f) << "the hero is no minion";
+    EXPECT_EQ(manager->AllMinionCount(), 2);
+    b->m_Info.Health = 1;
+    b->Damaged(100, 0, 0, Actor::Type::ENEMY, true);
+    ASSERT_TRUE(b->IsDead());
+    EXPECT_EQ(manager->AllMinionCount(), 1);
+    manager->HealAllMinionByRatio(0.5f);
+    EXPECT_FLOAT_EQ(a->m_Info.Health, 175.f);
+    EXPECT_FLOAT_EQ(b->m_Info.Health, 0.f) << "a fallen minion is left alone";
+    EXPECT_FALSE(a->IsInvincible()) << "the sparkle only";
+}
+
+}  // namespace
