@@ -179,10 +179,11 @@ CardHud BuildCardHud(engine::Scene& scene, SceneObject& canvas) {
     SceneObject& wrapperObj = UiBuild::Fill(canvas, "CardDeckWrapperView");
     Image& layer = UiBuild::AddImage(wrapperObj, Color(0, 0, 0, 0.25f));
     layer.SetEnabled(false);
-    SceneObject& panel = UiBuild::Rect(wrapperObj, "CardDeckView", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 400});
+    // Placed where it hides, below the screen; showing slides it up by its slide height.
+    SceneObject& panel = UiBuild::Rect(wrapperObj, "CardDeckView", {0, 0}, {1, 0}, {0.5f, 0}, {0, -420}, {0, 400});
     UiBuild::AddImage(panel, Color::White(), "panel");
     auto* deck = panel.AddComponent<CardDeckView>();
-    deck->m_SlideUpWithActivation = false;
+    deck->m_SlideUpWithActivation = true;
     deck->slideHeight = 420;
     deck->m_SlideUpEndValue = 0;
     deck->m_SlideDownEndValue = -420;

@@ -180,3 +180,44 @@ TEST_F(CardChoiceTest, EmptyDrawPoolSkipsTheChoiceWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two won stages as the actor manager announces them: gauges, queue, the choices, one clear each.
+TEST_F(CardChoiceTest, TwoWonStagesDriveGaugesQueueChoicesAndOneClearEach) {
+    Record("CARD_SELECTION_ADD_QUEUE");
+    Record("MANA_GAUGE_INCREASE_FINISH");
+    SetMana(4);
+    EventManager& bus = EventManager::Instance();
+    auto win = [&] {
+        bus.Broadcast("CARD_GAUGE_INCREASE");
+        bus.Broadcast("MANA_GAUGE_INCREASE", BoxedValue(1));
+        bus.Broadcast("CARD_SELECTION_SHOW");
+    };
+    win();
+    EXPECT_EQ(CountKey("CARD_SELECTION_ADD_QUEUE"), 1);
+    EXPECT_EQ(Mana(), 5);
+    ASSERT_TRUE(choice().IsShowing());
+    StepSeconds(1.7f);
+    Press(0);
+    choice().m_ButtonSelect.Get()->Press();
+    StepSeconds(1.f);
+    EXPECT_EQ(CountKey("CLEAR_MINOR_STAGE"), 1);
+    EXPECT_EQ(hud.hand->CardsCount(), 1);
+
+    win();
+    EXPECT_EQ(Mana(), 6);
+    ASSERT_TRUE(choice().IsShowing());
+    StepSeconds(1.7f);
+    choice().m_ButtonUseImmediately.Get()->Press();  // nothing selected: nothing happens
+    EXPECT_TRUE(choice().IsShowing());
+    Press(2);
+    choice().m_ButtonUseImmediately.Get()->Press();
+    StepSeconds(1.f);
+    EXPECT_EQ(CountKey("CLEAR_MINOR_STAGE"), 2);
+    EXPECT_EQ(CountKey("USE_CARD"), 1);
+    EXPECT_FALSE(choice().IsShowing());
+    EXPECT_EQ(CountKey("MANA_GAUGE_INCREASE_FINISH"), 2);
+}
+
+}  // namespace
