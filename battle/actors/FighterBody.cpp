@@ -3,6 +3,9 @@
 #include "battle/actors/ActorAddOns.h"
 #include "battle/actors/ActorStateBehaviours.h"
 #include "battle/actors/SpecialAttackFactory.h"
+#include "battle/combat/AttackLayers.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/fx/Material.h"
 #include "engine/ui/Canvas.h"
@@ -156,6 +159,7 @@ SceneObject& DamageTextTemplate() {
 
 void BuildFighterServices(engine::Scene& scene) {
     RegisterActorStateBehaviours();
+    if (engine::Engine* e = engine::Engine::TryGet()) ApplyAttackLayers(engine::PhysicsSystem::Of(*e));
     scene.CreateObject("SpecialAttackFactory").AddComponent<SpecialAttackFactory>();
     SceneObject& poolObj = scene.CreateObject("DamageTextPool");
     poolObj.AddComponent<DamageTextPool>()->m_DamageText = &DamageTextTemplate();

@@ -60,8 +60,8 @@ FighterParts BuildFighterBody(engine::SceneObject& root, const FighterBodySpec& 
 // The floating-number label template ("DamageText"), made once.
 engine::SceneObject& DamageTextTemplate();
 
-// The battle scene's shared fighter services: the state behaviours, the special-attack
-// factory and the pool of floating numbers.
+// The battle scene's shared fighter services: the state behaviours, the attack layers' rules,
+// the special-attack factory and the pool of floating numbers.
 void BuildFighterServices(engine::Scene& scene);
 
 // The translucent red ground marker of an attack's range (fades in and out, gone at 1.5 s).

@@ -1,5 +1,10 @@
 #include "battle/combat/CastBuilder.h"
 
+#include "battle/combat/MagicCast.h"
+#include "battle/combat/ProjectileMover.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Layers.h"
+
 std::vector<CastBuilder::TR> CastBuilder::Row(const engine::SceneObject* from, int count) {
     std::vector<TR> out;
     if (!from || count <= 0) return out;
@@ -38,6 +43,49 @@ std::vector<CastBuilder::TR> CastBuilder::GetAllFirePoints() const {
 }
 
 void CastBuilder::Build() {
-    // Spawning the copies arrives with the cast kinds; the numbers are already the caller's.
     ++m_BuildCount;
+    engine::SceneObject* prefab = m_ProjectilePrefab.Get();
+    engine::SceneObject* spawn = m_SpawnTransform.Get();
+    if (!prefab || !spawn) return;
+    static const int enemyLayer = engine::Layers::NameToLayer("Enemy");
+    const bool enemySide = Owner().Layer() == enemyLayer;
+    for (const TR& tr : GetAllFirePoints()) {
+        // 1. The fire point is applied local to the spawn transform itself, so a shot starts
+        //    its local z ahead of the fire point.
+        engine::SceneObject* copy = engine::Instantiate(*prefab, spawn);
+        if (!copy) continue;
+        copy->GetTransform().SetLocalPosition(tr.position);
+        copy->GetTransform().SetLocalRotation(tr.rotation);
+        copy->SetParent(nullptr, true);
+        // 2.
+        if (MagicCast* cast = copy->GetComponent<MagicCast>()) {
+            cast->Damage = m_Damage;
+            cast->CriticalProb = m_CriticalProb;
+            cast->CriticalDamageRate = m_CriticalDamageRate;
+            cast->CasterType = m_CasterType;
+            cast->UseHeadShotAttack = m_HeadShotAttack;
+            cast->Activate();
+        }
+        // 3. The landing point moves half a unit along each copy and stays moved.
+        const engine::Transform& ct = copy->GetTransform();
+        m_TargetPosition += ct.Rotation() * (ct.LossyScale() * glm::vec3(0.f, 0.f, 0.5f));
+        // 4.
+        ProjectileMover* mover = copy->GetComponent<ProjectileMover>();
+        if (mover) {
+            mover->startPosition = ct.Position();
+            mover->endPosition = m_TargetPosition;
+            mover->m_Target = m_Target;
+            if (m_UseBounce) mover->m_BounceCount = 1;
+            if (m_UseGuide) {
+                mover->m_GuidingSpeed = 2;
+                mover->m_UseGuiding = true;
+            }
+            mover->m_UsePiercing = m_UsePiercing;
+        }
+        // 5. The copy and everything below it go on the side's attack layer.
+        bool noCollision = mover && mover->m_IgnoreCollision;
+        const char* layer = enemySide ? (noCollision ? "EnemyAttackNoCollision" : "EnemyAttack")
+                                      : (noCollision ? "AllyAttackNoCollision" : "AllyAttack");
+        copy->SetLayerRecursively(engine::Layers::NameToLayer(layer));
+    }
 }

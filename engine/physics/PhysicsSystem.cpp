@@ -446,6 +446,21 @@ void PhysicsSystem::Deliver() {
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
         if (!a || !b) continue;
+        // A begin whose collider left the world before it was delivered (a cast switched off
+        // at its first hit) never happened for the handlers: it goes, and so does its end.
+        const uint64_t ka = e.a.Key(), kb = e.b.Key();
+        const std::pair<uint64_t, uint64_t> pair = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
+        if (e.begin && (!a->IsInWorld() || !b->IsInWorld())) {
+            m_DroppedPairs.push_back(pair);
+            continue;
+        }
+        if (!e.begin) {
+            auto it = std::find(m_DroppedPairs.begin(), m_DroppedPairs.end(), pair);
+            if (it != m_DroppedPairs.end()) {
+                m_DroppedPairs.erase(it);
+                continue;
+            }
+        }
         SceneObject* ownerA = a->m_Body ? a->m_Body->owner.Get() : nullptr;
         SceneObject* ownerB = b->m_Body ? b->m_Body->owner.Get() : nullptr;
         Ref<SceneObject> refB(ownerB);
@@ -456,6 +471,7 @@ void PhysicsSystem::Deliver() {
         SendSide(*b, *a, e, true, refB.Get(), m_Unloading, m_DeliverList);
     }
     m_Events.clear();
+    m_DroppedPairs.clear();
     m_Delivering = false;
 }
 

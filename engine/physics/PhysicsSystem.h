@@ -179,6 +179,7 @@ private:
     bool m_InStep = false;
     bool m_Delivering = false;
     std::vector<Ref<Component>> m_DeliverList;  // reused component snapshot of one delivery
+    std::vector<std::pair<uint64_t, uint64_t>> m_DroppedPairs;  // begins dropped in this delivery
     bool m_RefilterAll = false;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/actors/Actor.h"
+#include "battle/combat/AttackLayers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -67,7 +68,7 @@ class ActorTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::PhysicsSystem::Of(*engine);
+        ApplyAttackLayers(engine::PhysicsSystem::Of(*engine));
         SoundManager::CreateInScene(Scene());
     }
 
@@ -79,6 +80,7 @@ protected:
         o.GetTransform().SetPosition(pos);
         engine::SceneObject& body = o.CreateChild("Collider");
         body.SetLayer(o.Layer());
+        body.SetTag(o.Tag());
         body.AddComponent<engine::CircleCollider>();
         o.CreateChild("Numbers").AddComponent<DamageTextGenerator>();
         auto* a = o.AddComponent<TestActor>();

@@ -70,6 +70,7 @@ inline ArenaFighter& MakeFighter(engine::Scene& scene, Arena& arena, const std::
     FighterParts parts = BuildFighterBody(o, spec);
     engine::SceneObject& hitbox = o.CreateChild("Hitbox");
     hitbox.SetLayer(o.Layer());
+    hitbox.SetTag(o.Tag());
     hitbox.AddComponent<engine::CircleCollider>()->SetRadius(spec.radius);
     auto* anim = o.AddComponent<engine::Animator>();
     anim->SetController(ally ? "animators/minion_warrior" : "animators/enemy_melee");
