@@ -7,14 +7,16 @@ struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
 };
-// Slot 0 is never handed out, so a zeroed handle is always none.
+// Slot 0 is never handed out, so a zeroed handle is always none. The tables are never freed:
+// objects held by other process-lifetime singletons (the template registry) are destroyed at
+// exit in an order nobody controls, and each must still find its slot.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 }  // namespace
 

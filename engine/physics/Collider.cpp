@@ -26,8 +26,14 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
+    if (center == m_Center) return;
     m_Center = center;
-    Rebuild();
+    Reshape();
+}
+
+void Collider::Reshape() {
+    if (!m_System || !m_Fixture) return;
+    m_System->ReshapeFixture(*this);
 }
 
 void Collider::Rebuild() {

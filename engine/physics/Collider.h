@@ -60,8 +60,12 @@ public:
     }
 
 protected:
-    // Rebuilds the world shape after a setting changed (no-op while not in the world).
+    // Rebuilds the world shape after a setting changed (no-op while not in the world): every
+    // touching pair ends and begins again.
     void Rebuild();
+    // Changes the world shape in place after a size or centre change: touching pairs that
+    // still touch are kept (no-op while not in the world).
+    void Reshape();
 
 private:
     friend class PhysicsSystem;
@@ -99,7 +103,13 @@ public:
     Shape ShapeKind() const override { return Shape::Box; }
     glm::vec2 ShapeSize() const override { return {m_Size.x, m_Size.z}; }
     const glm::vec3& Size() const { return m_Size; }
-    void SetSize(const glm::vec3& s) { m_Size = s; Rebuild(); }
+    // A new size reshapes the collider in place: pairs that still touch go on, the others end
+    // after the next step; the same size changes nothing.
+    void SetSize(const glm::vec3& s) {
+        if (s == m_Size) return;
+        m_Size = s;
+        Reshape();
+    }
 
     template <class V>
     void Fields(V& v) {

@@ -226,6 +226,33 @@ void PhysicsSystem::CreateFixture(Collider& collider) {
     }
 }
 
+void PhysicsSystem::ReshapeFixture(Collider& collider) {
+    PhysicsBody* rec = collider.m_Body;
+    b2Fixture* f = collider.m_Fixture;
+    SceneObject* owner = rec ? rec->owner.Get() : nullptr;
+    if (!rec || !f || !owner) return;
+    const Transform& ot = owner->GetTransform();
+    const Transform& ct = collider.Owner().GetTransform();
+    b2Rot ownerRot(AngleOf(ot));
+    b2Vec2 local = b2MulT(ownerRot, ToB2(ct.TransformPoint(collider.Center())) - ToB2(ot.Position()));
+    float relAngle = AngleDelta(AngleOf(ct), AngleOf(ot));
+    glm::vec3 scale = glm::abs(ct.LossyScale());
+    if (collider.ShapeKind() == Collider::Shape::Circle) {
+        auto* circle = static_cast<b2CircleShape*>(f->GetShape());
+        circle->m_p = local;
+        circle->m_radius = std::max(collider.ShapeRadius() * std::max(scale.x, scale.z), 0.001f);
+    } else {
+        glm::vec2 size = collider.ShapeSize();
+        float hx = std::max(0.5f * size.x * scale.x, 0.001f);
+        float hy = std::max(0.5f * size.y * scale.z, 0.001f);
+        static_cast<b2PolygonShape*>(f->GetShape())->SetAsBox(hx, hy, local, relAngle);
+    }
+    // Moving the body onto itself refreshes the broad phase; the next step's contact update
+    // then keeps the pairs that still overlap and ends the others.
+    if (!m_InStep) rec->body->SetTransform(rec->body->GetPosition(), rec->body->GetAngle());
+    rec->body->SetAwake(true);
+}
+
 void PhysicsSystem::RemoveCollider(Collider& collider) {
     if (collider.m_System != this) return;
     if (collider.m_Fixture) {

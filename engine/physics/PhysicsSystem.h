@@ -154,6 +154,7 @@ private:
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void RebindBelow(SceneObject& root);  // a Rigidbody came or went: rebuild the bodies below it
+    void ReshapeFixture(Collider& collider);  // a size or centre changed: the same fixture, new shape
     void Queue(QueuedEvent event) { m_Events.push_back(std::move(event)); }
 
     class Listener;
