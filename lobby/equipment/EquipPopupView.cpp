@@ -94,6 +94,14 @@ void EquipPopupView::SetList(std::shared_ptr<EquipItemList> list, bool multiple)
     EquipTileViewPlaylistItem* view = m_EquipTileView.Get();
     if (!view) return;
     view->Init();
+    // The same records in the same order (the normal list read again right after the set-up):
+    // the tiles stay bound, only the selection starts over, as it would with new data.
+    const auto& shown = view->DataSource();
+    if (!multiple && !view->MultipleSelect() && shown && list && shown->Items() == list->Items()) {
+        view->DeselectAll();
+        view->EnableAllItems();
+        return;
+    }
     view->SetMultipleSelect(multiple);
     view->SetDataSource(std::move(list));
 }
