@@ -1,5 +1,6 @@
 #include "lobby/LobbyController.h"
 
+#include "battle/savedrun/PlayDataDatabase.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
@@ -9,7 +10,6 @@
 #include "foundation/StaticParams.h"
 #include "foundation/services/AnalyticsManager.h"
 #include "foundation/views/PopupView.h"
-#include "lobby/SavedRun.h"
 #include "playerdata/UserInfoDatabase.h"
 
 void LobbyController::StartUp() {
@@ -28,7 +28,7 @@ void LobbyController::Initialize() {
 }
 
 void LobbyController::CheckPlayData() {
-    if (SavedRun::HasPreviousPlayData()) StartRoutine(ShowContinuePopup());
+    if (PlayDataDatabase::Instance().HasPreviousPlayData()) StartRoutine(ShowContinuePopup());
 }
 
 engine::Routine LobbyController::ShowContinuePopup() {
@@ -50,7 +50,7 @@ engine::Routine LobbyController::ShowContinuePopup() {
               std::nullopt,
               [] {
                   engine::Log::Info("Clear PlayData");
-                  SavedRun::Clear();
+                  PlayDataDatabase::Instance().Clear();
               })
         .Show();
 }

@@ -25,6 +25,7 @@
 #include "foundation/StaticParams.h"
 #include "foundation/services/AnalyticsManager.h"
 #include "foundation/services/NotificationManager.h"
+#include "battle/savedrun/PlayDataDatabase.h"
 #include "lobby/GameScenes.h"
 #include "playerdata/Database.h"
 #include "playerdata/InventoryDatabase.h"
@@ -86,6 +87,7 @@ protected:
     void Forget() {
         InventoryDatabase::ResetForTests();
         UserInfoDatabase::ResetForTests();
+        PlayDataDatabase::ResetForTests();
         Database::ResetLoadStateForTests();
         EventManager::ResetForTests();
         StaticParams::ClearForTests();
