@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "battle/combat/MagicCast.h"
 #include "battle/enemies/EnemyActor.h"
 #include "battle/enemies/EnemyTemplate.h"
 #include "battle/stage/FieldLoot.h"
@@ -193,6 +194,37 @@ TEST_F(EnemyActorTest, HitsPushOnlyNonBossesAndTheBossBarDropsByTheOwnBarsLoss) 
     EXPECT_FLOAT_EQ(bossBar->Value(), 0.f);
     EXPECT_LT(boss->GetInfo().Health, 1000.f);
     EXPECT_FALSE(boss->m_HealthBar->Owner().ActiveSelf());  // bar-only bosses keep theirs hidden
+}
+
+TEST_F(EnemyActorTest, OnlyAllyCastsHitAndTheyPushAlongTheirFlight) {
+    EnemyActor* e = Spawn({0, 0, 0}, 1000);
+    e->SetPause(true);
+    auto cast = [&](const char* layer, bool withCast, float yaw) -> SceneObject& {
+        SceneObject& o = Scene().CreateObject("Cast");
+        o.SetLayer(Layers::NameToLayer(layer));
+        o.GetTransform().SetEulerAngles({0, yaw, 0});
+        if (withCast) {
+            auto* c = o.AddComponent<MagicCast>();
+            c->Damage = 50;
+            c->CasterType = Actor::Type::PLAYER;
+        }
+        return o;
+    };
+    e->DamagedByProjectile(cast("Default", true, 90));
+    e->DamagedByProjectile(cast("AllyAttack", false, 90));
+    e->DamagedByProjectile(cast("EnemyAttack", true, 90));
+    EXPECT_EQ(e->GetInfo().Health, 1000.f);
+    EXPECT_FALSE(e->m_DamagedProjectile);
+    // Facing +x (yaw 90): pushed 0.2 along +x.
+    SceneObject& east = cast("AllyAttack", true, 90);
+    e->DamagedByProjectile(east);
+    EXPECT_LT(e->GetInfo().Health, 1000.f);
+    EXPECT_EQ(e->m_DamagedProjectile.Get(), &east);
+    EXPECT_NEAR(e->GetTransform().Position().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(e->GetTransform().Position().z, 0.f, 1e-4f);
+    // Facing +z (yaw 0), through the no-collision layer.
+    e->DamagedByProjectile(cast("AllyAttackNoCollision", true, 0));
+    EXPECT_NEAR(e->GetTransform().Position().z, 0.2f, 1e-4f);
 }
 
 TEST_F(EnemyActorTest, AHitFlashesAndPunchesTheModelBackToItsScale) {
