@@ -114,7 +114,7 @@ void FieldHeart::GetLoot() {
     const int value = ValuePerItem;
     LootHero::Recover(float(value));
     Release();
-    LootHero::HealAllMinion(float(value * 2 / 3 + UserInfoDatabase::Instance().Stat().GetStatHeal()));
+    LootHero::HealAllMinion(float(value * 2 / 3), float(UserInfoDatabase::Instance().Stat().GetStatHeal()));
 }
 
 // ---------------------------------------------------------------- equipment

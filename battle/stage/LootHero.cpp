@@ -1,5 +1,6 @@
 #include "battle/stage/LootHero.h"
 
+#include "battle/actors/ActorManager.h"
 #include "battle/actors/PlayerActor.h"
 #include "battle/stage/Loot.h"
 
@@ -16,8 +17,7 @@ float MaxHealth() {
 void Recover(float amount) {
     if (PlayerActor* hero = PlayerActor::Instance()) hero->Recover(amount);
 }
-void HealAllMinion(float amount) {
-    // Minions join the battle with their own issue; until then a heart heals the hero only.
-    (void)amount;
+void HealAllMinion(float amount, float additional) {
+    if (ActorManager* manager = ActorManager::Instance()) manager->HealAllMinion(amount, additional);
 }
 }  // namespace LootHero

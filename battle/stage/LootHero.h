@@ -7,6 +7,6 @@ namespace LootHero {
 engine::SceneObject* Object();
 float MaxHealth();
 void Recover(float amount);
-// Every active minion recovers `amount`.
-void HealAllMinion(float amount);
+// Every living minion recovers `amount` + `additional`.
+void HealAllMinion(float amount, float additional);
 }  // namespace LootHero
