@@ -139,8 +139,8 @@ public:
     }
 
     // ---- fields (declared order of the design) ----
-    // The fever gauge's object (hidden while the hero is dead). The gauge itself hands its full
-    // and empty moments to StartFever and EndFever.
+    // The fever gauge (hidden while the hero is dead); at start the hero hands it StartFever
+    // and EndFever for its full and empty moments.
     engine::Ref<FeverGauge> m_FeverBar;
     engine::Ref<engine::ParticleSystem> m_FeverParticleSystem;
     engine::Ref<Inventory> m_Inventory;
