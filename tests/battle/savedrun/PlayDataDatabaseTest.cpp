@@ -73,6 +73,36 @@ TEST_F(PlayDataDatabaseTest, AFullRecordGoesThroughTheFileAndBack) {
     EXPECT_EQ(r.mana, 6);
 }
 
+TEST_F(PlayDataDatabaseTest, EveryColumnOfAStoredRowSurvivesRestoreSaveAndTheFile) {
+    auto* row = new E_PlayData();
+    row->f_usedCardList(engine::MakeTextList({"u1", "u2"}));
+    row->f_myCardList(engine::MakeTextList({"h1", "h2", "h3"}));
+    row->f_lastClearMajorStage(2);
+    row->f_lastClearMinorStage(9);
+    row->f_lootExp(11);
+    row->f_lootCoin(22);
+    row->f_lootItemUniquenessList(engine::MakeIntList({3, 1}));
+    row->f_lastHealth(87.5f);
+    row->f_lastMinionPlayDataList(engine::MakeTextList({"id,True,0.5,0"}));
+    row->f_isLegendMode(true);
+    row->f_mana(4);
+    run().Restore();
+    ASSERT_TRUE(run().Save());
+    Reopen();
+    const PlayData& r = run().Restore();
+    EXPECT_EQ(r.usedCardList, (std::vector<std::string>{"u1", "u2"}));
+    EXPECT_EQ(r.myCardList, (std::vector<std::string>{"h1", "h2", "h3"}));
+    EXPECT_EQ(r.lastClearMajorStage, 2);
+    EXPECT_EQ(r.lastClearMinorStage, 9);
+    EXPECT_EQ(r.lootExp, 11);
+    EXPECT_EQ(r.lootCoin, 22);
+    EXPECT_EQ(r.lootItemUniquenessList, (std::vector<int>{3, 1}));
+    EXPECT_FLOAT_EQ(r.lastPlayerHealth, 87.5f);
+    EXPECT_EQ(r.lastMinionPlayDataList, (std::vector<std::string>{"id,True,0.5,0"}));
+    EXPECT_TRUE(r.isLegendMode);
+    EXPECT_EQ(r.mana, 4);
+}
+
 TEST_F(PlayDataDatabaseTest, RestoreWithoutARowThrowsTheOneErrorKind) {
     try {
         run().Restore();
