@@ -121,9 +121,13 @@ void UsedCardView::AddCard(const std::shared_ptr<MiniCard>& miniCard) {
     SceneObject* prefab = TemplateRegistry::Instance().Get(m_MiniCardPrefab);
     SceneObject* content = m_Content.Get();
     if (!prefab) return;
-    SceneObject* copy = Instantiate(*prefab, content ? content : &Owner());
+    SceneObject& parent = content ? *content : Owner();
+    int row = static_cast<int>(parent.ChildCount());
+    SceneObject* copy = Instantiate(*prefab, &parent);
     if (!copy) return;
     copy->GetTransform().SetLocalScale(glm::vec3(1.f));
+    // One line per card, top down, in order of use.
+    if (auto* rt = copy->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, -m_RowHeight * static_cast<float>(row)});
     if (CardView* view = copy->GetComponent<CardView>()) {
         view->SetCardManager(m_CardManager.Get());
         view->Init(miniCard);

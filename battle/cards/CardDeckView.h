@@ -111,6 +111,7 @@ public:
     }
 
     std::string m_MiniCardPrefab = "MiniCard";  // template name
+    float m_RowHeight = 104;                      ///< [Units: canvas units] one line of the list
     engine::Ref<engine::SceneObject> m_Content;
     engine::Ref<CardManager> m_CardManager;
 };
