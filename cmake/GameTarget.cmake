@@ -33,5 +33,6 @@ function(stagewalker_test name)
   # compiler was invoked (a compiler cache makes it relative).
   target_compile_definitions(${name} PRIVATE STAGEWALKER_TESTS_DIR="${CMAKE_SOURCE_DIR}/tests")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Every test well under 30 s; one that needs longer says so with its own TIMEOUT property.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 30)
 endfunction()
