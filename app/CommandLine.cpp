@@ -11,6 +11,20 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 }  // namespace
 
+bool ParseStageArgument(const std::string& text, CommandLine::StageTest& out) {
+    size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    std::string minor = text.substr(dot + 1);
+    bool legend = !minor.empty() && (minor.back() == 'L' || minor.back() == 'l');
+    if (legend) minor.pop_back();
+    CommandLine::StageTest parsed;
+    parsed.legend = legend;
+    if (minor.empty() || !ParseNumber(text.substr(0, dot), parsed.major) || !ParseNumber(minor, parsed.minor)) return false;
+    if (parsed.major < 0 || parsed.minor < 0) return false;
+    out = parsed;
+    return true;
+}
+
 const char* Usage() {
     return "Usage: stagewalker [options]\n"
            "  --headless          run without a window or sound\n"
@@ -19,6 +33,8 @@ const char* Usage() {
            "  --seed N            seed the random generator\n"
            "  --data-dir DIR      keep the save, settings and logs in DIR\n"
            "  --scene NAME        start in scene NAME instead of \"0.Splash\"\n"
+           "  --stage M.N[L]      open \"2.InGame\" at minor stage N of major stage M (L: legend mode;\n"
+           "                      major 0 is the tutorial stage, 0.N its step N)\n"
            "  --help              show this text\n";
 }
 
@@ -60,6 +76,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.dataDir)) return false;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
+        } else if (a == "--stage") {
+            if (!value(v)) return false;
+            CommandLine::StageTest stage;
+            if (!ParseStageArgument(v, stage)) {
+                error = "--stage needs MAJOR.MINOR with an optional L (e.g. 3.12 or 3.12L), not '" + v + "'";
+                return false;
+            }
+            out.stage = stage;
         } else {
             error = "unknown option '" + a + "'";
             return false;

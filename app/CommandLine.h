@@ -14,7 +14,17 @@ struct CommandLine {
     std::string screenshot;
     std::string dataDir;
     std::string scene;  // start in this scene instead of "0.Splash" (development)
+    // --stage MAJOR.MINOR[L]: "2.InGame" in its stage test at that minor stage (development)
+    struct StageTest {
+        int major = 0;
+        int minor = 0;
+        bool legend = false;
+    };
+    std::optional<StageTest> stage;
 };
+
+// "3.12" or "3.12L": major stage, minor stage, legend mode; false for anything else.
+bool ParseStageArgument(const std::string& text, CommandLine::StageTest& out);
 
 // False with a message in `error` on an unknown option or a bad value.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -15,9 +15,36 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/ServiceSystems.h"
+#include "battle/InGameScene.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "battle/stage/StageEnemy.h"
+#include "battle/stage/StageTuning.h"
 #include "lobby/GameScenes.h"
 
 namespace app {
+
+bool CheckStageArgument(const CommandLine& options, std::string& error) {
+    if (!options.stage) return true;
+    const CommandLine::StageTest& s = *options.stage;
+    std::string name = std::to_string(s.major) + "." + std::to_string(s.minor) + (s.legend ? "L" : "");
+    if (s.major == 0) {
+        // The tutorial's steps are counted by its scene, not the tuning.
+        if (s.minor <= StageEnemy::MAX_STAGE && !s.legend) return true;
+        error = "--stage " + name + ": the tutorial stage has no such step";
+        return false;
+    }
+    int total = StageTuning::TotalStage(s.major, s.legend);
+    if (total < 0) {
+        error = "--stage " + name + ": the tuning has no major stage " + std::to_string(s.major) +
+                (s.legend ? " in legend mode" : "") + " (1-" + std::to_string(StageTuning::MajorStageCount(s.legend)) + ")";
+        return false;
+    }
+    if (s.minor > total) {
+        error = "--stage " + name + ": major stage " + std::to_string(s.major) + " has minor stages 0-" + std::to_string(total);
+        return false;
+    }
+    return true;
+}
 
 int RunGame(const CommandLine& options) {
     using namespace engine;
@@ -68,6 +95,10 @@ int RunGame(const CommandLine& options) {
 
     RegisterGameScenes(engine);
     std::string first = options.scene.empty() ? "0.Splash" : options.scene;
+    if (options.stage) {
+        first = "2.InGame";
+        SetInGameStageTest(options.stage->major, options.stage->minor, options.stage->legend);
+    }
     if (!engine.Scenes().LoadScene(first)) {
         std::fprintf(stderr, "stagewalker: unknown scene '%s'\n", first.c_str());
         audio.Shutdown();

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stagewalker: %s\n\n%s", error.c_str(), app::Usage());
         return 64;
     }
+    if (!app::CheckStageArgument(options, error)) {
+        std::fprintf(stderr, "stagewalker: %s\n", error.c_str());
+        return 64;
+    }
     if (options.help) {
         std::printf("%s", app::Usage());
         return 0;

@@ -5,12 +5,10 @@
 #include "battle/stage/StageEnemyData.h"
 #include "engine/core/Component.h"
 
-namespace Kelvane {
-class StagePixelLoader;
-class Door;
-}  // namespace Kelvane
-class Torch;
-class TutorialText;
+#include "battle/map/Door.h"
+#include "battle/map/StagePixelLoader.h"
+#include "battle/stage/Torch.h"
+#include "battle/tutorial/TutorialText.h"
 
 class TutorialInfo : public engine::Component {
 public:

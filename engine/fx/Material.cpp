@@ -73,4 +73,22 @@ Color Material::Apply(const Color& base) const {
     return c;
 }
 
+namespace {
+std::unordered_map<std::string, std::shared_ptr<Material>>& SharedMaterials() {
+    static std::unordered_map<std::string, std::shared_ptr<Material>> materials;
+    return materials;
+}
+}  // namespace
+
+std::shared_ptr<Material> Materials::Get(const std::string& name) {
+    auto& all = SharedMaterials();
+    auto it = all.find(name);
+    if (it != all.end()) return it->second;
+    auto made = std::make_shared<Material>(name);
+    all.emplace(name, made);
+    return made;
+}
+
+void Materials::Clear() { SharedMaterials().clear(); }
+
 }  // namespace engine

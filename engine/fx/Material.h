@@ -73,4 +73,12 @@ private:
     Color m_MainTextureMean = Color::White();
 };
 
+// Materials shared by name across the process (the enemies' body material, recoloured by the
+// stage tiers): made on first ask, kept until Clear.
+class Materials {
+public:
+    static std::shared_ptr<Material> Get(const std::string& name);
+    static void Clear();
+};
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "battle/InGameScene.h"
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/PlayerActor.h"
+#include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
 #include "foundation/StaticParams.h"
 #include "foundation/views/PopupView.h"
@@ -21,6 +22,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
+        engine::TemplateRegistry::Instance().Clear();
         StaticParams::ClearForTests();
     }
 };

@@ -1,0 +1,28 @@
+#pragma once
+// One of the two torches beside the door: yellow fire when the stage is cleared, blue when a
+// boss stage comes next.
+#include "engine/core/Component.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+class Torch : public engine::ComponentT<Torch> {
+public:
+    // Both fires out; the engine runs this before the first frame of a new bound, so a torch
+    // lit earlier in that frame goes out again (the stage load turns them off anyway).
+    void StartUp() override;
+    void TurnOnNormal();
+    void TurnOnBoss();
+    void TurnOff();
+    bool IsLitNormal() const;
+    bool IsLitBoss() const;
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_YellowFire", m_YellowFire);
+        v("m_BlueFire", m_BlueFire);
+    }
+
+    engine::Ref<engine::ParticleSystem> m_YellowFire, m_BlueFire;
+};
