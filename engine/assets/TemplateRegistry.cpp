@@ -9,8 +9,10 @@
 namespace engine {
 
 TemplateRegistry& TemplateRegistry::Instance() {
-    static TemplateRegistry registry;
-    return registry;
+    // Never destroyed: templates are objects, and at exit the object table may already be gone
+    // when a static registry would free them. Clear() frees them while it is safe.
+    static TemplateRegistry* registry = new TemplateRegistry();
+    return *registry;
 }
 
 SceneObject& TemplateRegistry::Register(const std::string& name, const Builder& builder) {

@@ -176,10 +176,16 @@ TEST_F(HeroSceneTest, RenderedHeroAimsAtTheNearestEnemy) {
     }
     Step();
     manager->PauseAll(false);
-    StepSeconds(0.6f);
+    // The battle start has woken the hero already, so its attack cycle may be anywhere: it
+    // must be in one at some point of the next 0.6 s, not at one given frame.
+    bool attacked = false;
+    for (int i = 0; i < 36; ++i) {
+        Step();
+        attacked = attacked || hero->IsAlreadyPreparingAttack();
+    }
     EXPECT_EQ(hero->Target(), nearest);
     EXPECT_TRUE(nearest->m_Selection->ActiveSelf()) << "the aimed enemy shows its ring";
-    EXPECT_TRUE(hero->IsAlreadyPreparingAttack());
+    EXPECT_TRUE(attacked);
 
     std::string path = dir->File("hero.png");
     if (const char* keep = std::getenv("STAGEWALKER_HERO_PNG")) path = keep;
