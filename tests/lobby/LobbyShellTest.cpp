@@ -119,6 +119,8 @@ TEST_F(LobbyShellTest, ASavedRunIsOfferedHalfASecondAfterTheStart) {
             EXPECT_TRUE(StaticParams::GetValue("loadFromPlayData", false).AsBool());
             for (int i = 0; i < 300 && engine->Scenes().ActiveSceneName() == "1.Main"; ++i) Step();
             EXPECT_EQ(engine->Scenes().ActiveSceneName(), "2.InGame");
+            // The battle starts in its first frame; let it, so it does not meet the next round's row.
+            Step();
         } else {
             EXPECT_FALSE(StaticParams::HasValue("loadFromPlayData"));
             EXPECT_EQ(E_PlayData::CountEntities(), 0);
