@@ -88,4 +88,25 @@ TEST_F(EquipLobbyTest, ALevelUpWithOneNewItemCostsItsPriceOnceAndSurvivesARestar
     EXPECT_EQ(Preview()->m_WeaponIcon->m_LevelText->text(), "Lv. 2");
 }
 
+TEST_F(EquipLobbyTest, AnEquipStaysInMemoryUntilThePauseSaveStoresIt) {
+    OpenTab();
+    auto drawn = InventoryDatabase::Instance().GotchaRandomWeapon(0, true);
+    ASSERT_TRUE(drawn);
+    InventoryDatabase::Instance().Save();
+    OpenPopup("weapon");
+    int index = List().IndexOfId(drawn->Id);
+    ASSERT_GE(index, 0);
+    List().Select(index);
+    Popup()->m_EquipButton->Press();
+    EXPECT_EQ(Popup()->EquippingItem()->Id, drawn->Id);
+    EXPECT_EQ(Preview()->m_WeaponIcon->m_IconSprite, drawn->Icon);
+    engine->ApplicationPause(true);  // a window close counts as a pause
+    Step();
+
+    Forget();
+    RegisterTemplates();
+    OpenTab();
+    EXPECT_EQ(InventoryDatabase::Instance().ReadMainWeaponItem()->Id, drawn->Id);
+}
+
 }  // namespace
