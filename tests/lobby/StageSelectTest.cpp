@@ -208,4 +208,21 @@ TEST_F(StageSelectTest, TheArrowsWalkTheCardUpToTheStagesStillToCome) {
     EXPECT_TRUE(c->m_StartBattleButton->interactable());
 }
 
+TEST_F(StageSelectTest, TheLegendRewardOfTheLastLegendRunIsPaidOnce) {
+    Progress({{45, true}, {45, true}});
+    StageClearDatabase::Instance().SetMaxReachLegendMinorStage(2, 45);
+    engine::Settings::SetInt("LAST_PLAYED_MAJOR_STAGE", 1);
+    engine::Settings::SetInt("LAST_PLAYED_MAJOR_LEGEND_STAGE", 2);
+    const int gems = UserInfoDatabase::Instance().GetRuby();
+    OpenLobby();
+    StepFrames(2);
+    const int reward = Stages()->m_MajorStageList[1].legendRewardGem;
+    EXPECT_EQ(UserInfoDatabase::Instance().GetRuby(), gems + reward);
+    EXPECT_TRUE(StageClearDatabase::Instance().FindEntityWithMajorStage(2)->f_receiveLegendReward());
+    EXPECT_EQ(rate->shows, 0) << "the rate prompt follows normal clears only";
+    engine->Scenes().LoadScene("1.Main");
+    StepFrames(3);
+    EXPECT_EQ(UserInfoDatabase::Instance().GetRuby(), gems + reward);
+}
+
 }  // namespace
