@@ -4,6 +4,7 @@
 #include "battle/actors/ActorStateBehaviours.h"
 #include "battle/actors/SpecialAttackFactory.h"
 #include "battle/combat/AttackLayers.h"
+#include "battle/combat/CastTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -160,6 +161,7 @@ SceneObject& DamageTextTemplate() {
 void BuildFighterServices(engine::Scene& scene) {
     RegisterActorStateBehaviours();
     if (engine::Engine* e = engine::Engine::TryGet()) ApplyAttackLayers(engine::PhysicsSystem::Of(*e));
+    EnsureCastTemplates();
     scene.CreateObject("SpecialAttackFactory").AddComponent<SpecialAttackFactory>();
     SceneObject& poolObj = scene.CreateObject("DamageTextPool");
     poolObj.AddComponent<DamageTextPool>()->m_DamageText = &DamageTextTemplate();

@@ -1,0 +1,269 @@
+#include "battle/combat/CastTemplates.h"
+
+#include <string>
+
+#include "battle/combat/GroundAttacks.h"
+#include "battle/combat/MagicCast.h"
+#include "battle/combat/ProjectileMover.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+
+using engine::Color;
+using engine::SceneObject;
+
+namespace {
+
+engine::TemplateRegistry& Registry() { return engine::TemplateRegistry::Instance(); }
+
+void RegisterOnce(const std::string& name, const engine::TemplateRegistry::Builder& builder) {
+    if (!Registry().Has(name)) Registry().Register(name, builder);
+}
+
+engine::SpriteRenderer& Sprite(SceneObject& o, const char* shape, glm::vec2 size, const Color& color, int order) {
+    auto* s = o.AddComponent<engine::SpriteRenderer>();
+    s->m_Sprite = shape;
+    s->m_Size = size;
+    s->m_Color = color;
+    s->m_OutlineColor = Color(0.05f, 0.05f, 0.08f, 0.9f);
+    s->m_OutlineWidth = 1.5f;
+    s->SetSortingOrder(order);
+    return *s;
+}
+
+// A burst of sparks for hits.
+SceneObject& Sparks(SceneObject& parent, const char* name, const Color& color, float size) {
+    SceneObject& o = parent.CreateChild(name);
+    auto* ps = o.AddComponent<engine::ParticleSystem>();
+    ps->m_Duration = 0.35f;
+    ps->m_Loop = false;
+    ps->m_StartLifetime = 0.3f;
+    ps->m_StartSpeed = 3.f;
+    ps->m_StartSize = size;
+    ps->m_StartColor = color;
+    ps->m_RateOverTime = 0.f;
+    ps->m_BurstCount = 10;
+    ps->m_Shape = engine::ParticleSystem::EmitShape::Sphere;
+    ps->SetSortingOrder(40);
+    return o;
+}
+
+// The grade colours of the weapons' shots: plain, green, blue, gold.
+const Color kGrade[4] = {Color(0.95f, 0.95f, 0.9f, 1), Color(0.35f, 0.95f, 0.45f, 1), Color(0.35f, 0.65f, 1.f, 1),
+                         Color(1.f, 0.78f, 0.2f, 1)};
+
+// A flying shot: the cast on the root with its sprite and collider (the hit fighter reads the
+// cast off the collider's object), a body that flies it and the mover.
+ProjectileMover& Flying(SceneObject& root, const char* shape, glm::vec2 size, const Color& color, float radius, bool solid,
+                        float speed) {
+    Sprite(root, shape, size, color, 30);
+    auto* col = root.AddComponent<engine::CircleCollider>();
+    col->SetRadius(radius);
+    col->SetTrigger(!solid);
+    root.AddComponent<engine::Rigidbody>();
+    root.AddComponent<MagicCast>();
+    auto* m = root.AddComponent<ProjectileMover>();
+    m->speed = speed;
+    m->m_DestroyTime = 3.f;
+    return *m;
+}
+
+void RegisterHitSparks(const char* name, const Color& color) {
+    RegisterOnce(name, [color](SceneObject& root) {
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Duration = 0.35f;
+        ps->m_StartLifetime = 0.3f;
+        ps->m_StartSpeed = 3.f;
+        ps->m_StartSize = 0.16f;
+        ps->m_StartColor = color;
+        ps->m_RateOverTime = 0.f;
+        ps->m_BurstCount = 10;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Sphere;
+        ps->SetSortingOrder(40);
+    });
+}
+
+void RegisterWeaponShots() {
+    RegisterHitSparks("HitSparks", Color(1.f, 0.95f, 0.7f, 1));
+    for (int g = 0; g < 4; ++g) {
+        const float grow = 1.f + 0.18f * float(g);
+        const Color c = kGrade[g];
+        RegisterOnce("Arrow" + std::to_string(g), [=](SceneObject& root) {
+            ProjectileMover& m = Flying(root, "arrow", glm::vec2(0.22f, 0.7f) * grow, c, 0.16f * grow, false, 16.f);
+            m.hit = Registry().Get("HitSparks");
+        });
+        RegisterOnce("Bolt" + std::to_string(g), [=](SceneObject& root) {
+            ProjectileMover& m = Flying(root, "diamond", glm::vec2(0.26f, 0.6f) * grow, c, 0.17f * grow, false, 18.f);
+            m.hit = Registry().Get("HitSparks");
+        });
+        RegisterOnce("MagicBolt" + std::to_string(g), [=](SceneObject& root) {
+            Color magic = Color::Lerp(Color(0.7f, 0.35f, 1.f, 1), c, 0.35f);
+            ProjectileMover& m = Flying(root, "star", glm::vec2(0.42f, 0.42f) * grow, magic, 0.2f * grow, false, 12.f);
+            m.hit = Registry().Get("HitSparks");
+        });
+    }
+}
+
+// The enemy palette: red-violet shots; solid, as the hero takes casts only by contact.
+const Color kEnemyShot(0.95f, 0.25f, 0.45f, 1);
+
+void RegisterEnemyShots() {
+    RegisterHitSparks("EnemyHitSparks", Color(1.f, 0.4f, 0.5f, 1));
+    RegisterOnce("EnemyBolt", [](SceneObject& root) {
+        Flying(root, "circle", {0.34f, 0.34f}, kEnemyShot, 0.17f, true, 8.f).hit = Registry().Get("EnemyHitSparks");
+    });
+    RegisterOnce("EnemyFastBolt", [](SceneObject& root) {
+        ProjectileMover& m = Flying(root, "triangle", {0.32f, 0.5f}, Color(1.f, 0.45f, 0.2f, 1), 0.16f, true, 6.f);
+        m.m_UseAcceleration = true;
+        m.hit = Registry().Get("EnemyHitSparks");
+    });
+    RegisterOnce("EnemyBounceBolt", [](SceneObject& root) {
+        ProjectileMover& m = Flying(root, "ring", {0.4f, 0.4f}, Color(0.85f, 0.3f, 0.95f, 1), 0.18f, true, 7.f);
+        m.m_BounceCount = 2;
+        m.hit = Registry().Get("EnemyHitSparks");
+    });
+    RegisterOnce("EnemyGuidedBolt", [](SceneObject& root) {
+        ProjectileMover& m = Flying(root, "star", {0.42f, 0.42f}, Color(0.6f, 0.95f, 0.4f, 1), 0.18f, true, 5.f);
+        m.m_UseGuiding = true;
+        m.m_GuidingSpeed = 3.f;
+        m.hit = Registry().Get("EnemyHitSparks");
+    });
+    RegisterOnce("EnemyLobSplat", [](SceneObject& root) {
+        Sprite(root, "circle", {1.1f, 1.1f}, Color(0.55f, 0.2f, 0.5f, 0.6f), 6);
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Duration = 1.2f;
+        ps->m_StartLifetime = 0.6f;
+        ps->m_StartSpeed = 1.5f;
+        ps->m_StartSize = 0.18f;
+        ps->m_StartColor = Color(0.7f, 0.3f, 0.65f, 1);
+        ps->m_RateOverTime = 0.f;
+        ps->m_BurstCount = 14;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+        ps->m_ShapeRadius = 0.3f;
+        root.AddComponent<Splat>()->m_SplatParticle = ps;
+    });
+    RegisterOnce("EnemyLob", [](SceneObject& root) {
+        ProjectileMover& m = Flying(root, "circle", {0.46f, 0.46f}, Color(0.75f, 0.3f, 0.7f, 1), 0.22f, true, 9.f);
+        m.m_UseParabola = true;
+        m.m_IgnoreCollision = true;
+        m.hit = Registry().Get("EnemyHitSparks");
+        root.AddComponent<ProjectileSplat>()->m_Splat = Registry().Get("EnemyLobSplat");
+    });
+}
+
+void RegisterBossCasts() {
+    // A hazard: an outline while it arms, a filled translucent disk once armed.
+    RegisterOnce("GroundHazard", [](SceneObject& root) {
+        auto* trigger = root.AddComponent<engine::CircleCollider>();
+        trigger->SetRadius(1.4f);
+        trigger->SetTrigger(true);
+        SceneObject& arming = root.CreateChild("Arming");
+        auto& ring = Sprite(arming, "ring", {2.8f, 2.8f}, Color(0.95f, 0.35f, 0.2f, 0.9f), 5);
+        ring.m_RingWidth = 0.08f;
+        SceneObject& armed = root.CreateChild("Armed");
+        Sprite(armed, "circle", {2.8f, 2.8f}, Color(0.95f, 0.3f, 0.15f, 0.45f), 5);
+        armed.SetActive(false);
+        auto* h = root.AddComponent<AttackMagicGround>();
+        h->m_Trigger = trigger;
+        h->m_ArmingLook = &arming;
+        h->m_ArmedLook = &armed;
+    });
+    // A beam along the object's forward: bands, an end flash, a box reaching to the wall.
+    RegisterOnce("BossLaser", [](SceneObject& root) {
+        auto* line = root.AddComponent<engine::LineRenderer>();
+        line->SetWidth(0.45f, 0.45f);
+        line->m_StartColor = Color(1.f, 0.3f, 0.55f, 0.95f);
+        line->m_EndColor = Color(1.f, 0.75f, 0.85f, 0.95f);
+        line->m_TextureMode = engine::LineRenderer::TextureMode::Tile;
+        line->SetPositionCount(2);
+        auto* box = root.AddComponent<engine::BoxCollider>();
+        box->SetTrigger(true);
+        box->SetSize({0.3f, 0.3f, 1.f});
+        box->SetCenter({0.f, 0.f, 0.5f});
+        SceneObject& end = Sparks(root, "HitEffect", Color(1.f, 0.85f, 0.95f, 1), 0.3f);
+        end.GetComponent<engine::ParticleSystem>()->m_Loop = true;
+        end.GetComponent<engine::ParticleSystem>()->m_RateOverTime = 30.f;
+        Sprite(end, "star", {0.8f, 0.8f}, Color(1.f, 0.9f, 0.95f, 0.9f), 31);
+        root.AddComponent<AttackMagicLaser>();
+        auto* v = root.AddComponent<Vyr_Laser>();
+        v->HitEffect = &end;
+        v->MaxLength = 20.f;
+        v->m_Collider = box;
+    });
+    // Where a meteor will land: a marker shown at once that removes itself.
+    RegisterOnce("MeteorMarker", [](SceneObject& root) {
+        auto& ring = Sprite(root, "ring", {2.2f, 2.2f}, Color(1.f, 0.55f, 0.1f, 0.95f), 5);
+        ring.m_RingWidth = 0.12f;
+        Sprite(root.CreateChild("Cross"), "cross", {0.8f, 0.8f}, Color(1.f, 0.55f, 0.1f, 0.8f), 5);
+        root.AddComponent<AttackMeteosGround>()->m_RemoveDelay = 1.5f;
+    });
+    RegisterOnce("MeteorImpact", [](SceneObject& root) {
+        Sprite(root, "circle", {1.8f, 1.8f}, Color(0.3f, 0.2f, 0.15f, 0.7f), 4);
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Duration = 0.6f;
+        ps->m_StartLifetime = 0.5f;
+        ps->m_StartSpeed = 4.f;
+        ps->m_StartSize = 0.25f;
+        ps->m_StartColor = Color(1.f, 0.6f, 0.2f, 1);
+        ps->m_RateOverTime = 0.f;
+        ps->m_BurstCount = 24;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+    });
+    // Falling rocks: particles that hurt allies and leave an impact where they hit the ground.
+    RegisterOnce("MeteorRain", [](SceneObject& root) {
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Duration = 1.f;
+        ps->m_StartLifetime = 1.2f;
+        ps->m_StartSpeed = 0.f;
+        ps->m_StartSize = 0.5f;
+        ps->m_StartColor = Color(0.95f, 0.45f, 0.15f, 1);
+        ps->m_GravityModifier = 1.f;
+        ps->m_RateOverTime = 0.f;
+        ps->m_BurstCount = 5;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+        ps->m_ShapeRadius = 0.8f;
+        ps->m_Collision = true;
+        ps->SetSortingOrder(45);
+        root.GetTransform().SetLocalPosition({0.f, 6.f, 0.f});
+        auto* meteor = root.AddComponent<ParticleCollisionInstance>();
+        meteor->EffectsOnCollision.emplace_back(Registry().Get("MeteorImpact"));
+        meteor->UseWorldSpacePosition = true;
+        meteor->DestroyTimeDelay = 1.5f;
+    });
+    // The status effects' looks: a flame and a spark crown held on the fighter.
+    RegisterOnce("BurnParticle", [](SceneObject& root) {
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Loop = true;
+        ps->m_StartLifetime = 0.5f;
+        ps->m_StartSpeed = 0.8f;
+        ps->m_StartSize = 0.18f;
+        ps->m_StartColor = Color(1.f, 0.45f, 0.1f, 1);
+        ps->m_RateOverTime = 20.f;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+        ps->m_ShapeRadius = 0.35f;
+        ps->SetSortingOrder(41);
+    });
+    RegisterOnce("SlowParticle", [](SceneObject& root) {
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Loop = true;
+        ps->m_StartLifetime = 0.6f;
+        ps->m_StartSpeed = 0.3f;
+        ps->m_StartSize = 0.15f;
+        ps->m_StartColor = Color(1.f, 0.85f, 0.1f, 1);
+        ps->m_RateOverTime = 16.f;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+        ps->m_ShapeRadius = 0.45f;
+        ps->SetSortingOrder(41);
+    });
+}
+
+}  // namespace
+
+void EnsureCastTemplates() {
+    RegisterWeaponShots();
+    RegisterEnemyShots();
+    RegisterBossCasts();
+}
