@@ -237,7 +237,9 @@ CardHud BuildCardHud(engine::Scene& scene, SceneObject& canvas) {
     // The card choice, over everything but the dialogs.
     SceneObject& choiceCanvas = UiBuild::Canvas(scene, "CardSelectionCanvas", 100);
     SceneObject& screen = UiBuild::Fill(choiceCanvas, "CardSelectionView");
-    UiBuild::AddImage(screen, Color(0.02f, 0.03f, 0.06f, 0.78f));
+    // The dim leaves the deck panel's strip free: the hand stays playable during a choice.
+    SceneObject& dim = UiBuild::Rect(screen, "Dim", {0, 0}, {1, 1}, {0.5f, 1}, {0, 0}, {0, -400});
+    UiBuild::AddImage(dim, Color(0.02f, 0.03f, 0.06f, 0.78f));
     auto* screenView = screen.AddComponent<VoView>();
     screenView->m_StartWithActive = false;
     auto* message = UiBuild::Centered(screen, "Message", {0.5f, 0.5f}, {0, 430}, {980, 120}).AddComponent<LocalizedText>();
