@@ -4,6 +4,7 @@
 
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/PlayerActor.h"
+#include "battle/combat/ExEffect.h"
 #include "battle/combat/MagicCast.h"
 #include "battle/enemies/EnemyWorld.h"
 #include "battle/stage/LootSpawner.h"
@@ -15,6 +16,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "foundation/EventManager.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/SoundManager.h"
 #include "foundation/Utility.h"
 #include "foundation/services/AnalyticsManager.h"
 #include "foundation/views/ProgressBar.h"
@@ -252,12 +254,25 @@ void EnemyActor::DamagedByProjectile(SceneObject& object) {
     static const int allyAttackNoCollision = Layers::NameToLayer("AllyAttackNoCollision");
     if (object.Layer() != allyAttack && object.Layer() != allyAttackNoCollision) return;
     MagicCast* cast = object.GetComponent<MagicCast>();
+    if (!cast)
+        if (MagicCastTrigger* trigger = object.GetComponent<MagicCastTrigger>()) cast = trigger->m_ParticleRoot.Get();
     if (!cast) return;
-    m_DamagedProjectile.Reset(&object);
+    m_DamagedProjectile.Reset(&cast->Owner());
+    if (cast->ExtraEffect) cast->ExtraEffect->Activate(this);
+    // The head-shot chance is rolled once per enemy, by the first hero cast able to.
+    if (cast->UseHeadShotAttack && !m_AttackedByPlayer && cast->CasterType == Type::PLAYER) {
+        m_AttackedByPlayer = true;
+        if (cast->IsHeadShotActivate()) {
+            Damaged(m_Info.MaxHealth, 1, 1, Type::PLAYER, false);
+            return;
+        }
+    }
+    if (!cast->m_HitAudio.empty())
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEnemyImpact(cast->m_HitAudio, 5);
     glm::vec3 direction{0.f};
     if (!m_IsBoss) {
         // The way the cast flies, on the ground.
-        const float yaw = object.GetTransform().EulerAngles().y;
+        const float yaw = cast->GetTransform().EulerAngles().y;
         direction = {std::cos((90.f - yaw) * kDegToRad), 0.f, std::sin((90.f - yaw) * kDegToRad)};
     }
     Damaged(cast->Damage, cast->CriticalProb, cast->CriticalDamageRate, cast->CasterType, direction, false);

@@ -227,6 +227,39 @@ TEST_F(EnemyActorTest, OnlyAllyCastsHitAndTheyPushAlongTheirFlight) {
     EXPECT_NEAR(e->GetTransform().Position().z, 0.2f, 1e-4f);
 }
 
+TEST_F(EnemyActorTest, TheHeadShotChanceIsRolledOncePerEnemy) {
+    auto headShooter = [&](Actor::Type caster) -> SceneObject& {
+        SceneObject& o = Scene().CreateObject("Arrow");
+        o.SetLayer(Layers::NameToLayer("AllyAttack"));
+        auto* c = o.AddComponent<MagicCast>();
+        c->Damage = 10;
+        c->CasterType = caster;
+        c->UseHeadShotAttack = true;
+        return o;
+    };
+    // A failed first roll: this enemy never gets another, even when a later one would hit.
+    EnemyActor* lucky = Spawn({2, 0, 2}, 1000);
+    {
+        FixedRandom fails(1.f);
+        lucky->DamagedByProjectile(headShooter(Actor::Type::PLAYER));
+    }
+    EXPECT_TRUE(lucky->HeadShotRolled());
+    {
+        FixedRandom hits(0.f);
+        lucky->DamagedByProjectile(headShooter(Actor::Type::PLAYER));
+    }
+    EXPECT_FALSE(lucky->IsDead());
+    EXPECT_GT(lucky->GetInfo().Health, 900.f);
+    // A minion's cast rolls nothing; the hero's first one that succeeds takes the whole health.
+    EnemyActor* other = Spawn({-2, 0, 2}, 1000);
+    FixedRandom hits(0.f);
+    other->DamagedByProjectile(headShooter(Actor::Type::MINION));
+    EXPECT_FALSE(other->HeadShotRolled());
+    EXPECT_FALSE(other->IsDead());
+    other->DamagedByProjectile(headShooter(Actor::Type::PLAYER));
+    EXPECT_TRUE(other->IsDead());
+}
+
 TEST_F(EnemyActorTest, AHitFlashesAndPunchesTheModelBackToItsScale) {
     EnemyActor* e = Spawn({3, 0, 3}, 1000);
     const glm::vec3 scale = e->m_Model->GetTransform().LocalScale();
