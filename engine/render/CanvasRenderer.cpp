@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -335,6 +336,14 @@ struct CanvasRenderer::Impl {
         glm::mat4 toCanvas = n.toScreen * glm::inverse(g.Owner().GetTransform().LocalToWorld());
         float unit = glm::length(glm::vec3(toCanvas[0])) * scale;  // pixels per world unit
         Color tint = g.color();
+        Picture* picture = nullptr;
+        if (!g.m_Sprite.empty()) {
+            picture = &GetPicture(g.m_Sprite);
+            if (picture->missing) {
+                ++missing;
+                picture = nullptr;
+            }
+        }
         for (const Particle& p : ps->Particles()) {
             float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
             float size = p.size * (1.f + (ps->m_EndSize - 1.f) * life);
@@ -343,6 +352,12 @@ struct CanvasRenderer::Impl {
             c.a *= n.alpha;
             if (c.a <= 0.003f) continue;
             glm::vec4 cp = toCanvas * glm::vec4(p.position, 1.f);
+            if (picture) {
+                float half = size * 0.5f * unit / scale;  // canvas units
+                glm::mat4 at = glm::translate(glm::mat4(1.f), glm::vec3(cp.x, cp.y, 0.f));
+                Quad(at, UiRect{-half, -half, 2 * half, 2 * half}, {0, 0}, {1, 1}, picture->texture, ToSdl(c));
+                continue;
+            }
             glm::vec2 px(cp.x * scale, float(pixelHeight) - cp.y * scale);
             float radius = std::max(1.5f, size * 0.5f * unit);
             draw::FillCircle(renderer, px, radius * 1.6f, Color(c.r, c.g, c.b, c.a * 0.25f));

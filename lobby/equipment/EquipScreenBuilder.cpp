@@ -54,10 +54,10 @@ Button& MakeButton(SceneObject& parent, const std::string& name, glm::vec2 pos, 
     return *b;
 }
 
-ParticleSystem& CanvasParticles(SceneObject& parent, const std::string& name, glm::vec2 pos) {
+ParticleSystem& CanvasParticles(SceneObject& parent, const std::string& name, glm::vec2 pos, const std::string& sprite = "") {
     SceneObject& o = Box(parent, name, pos, {10, 10});
     auto* ps = o.AddComponent<ParticleSystem>();
-    o.AddComponent<UiParticles>();
+    o.AddComponent<UiParticles>()->m_Sprite = sprite;
     return *ps;
 }
 
@@ -354,7 +354,7 @@ EquipUpgradeView& BuildUpgrade(SceneObject& overlay) {
     view->m_SourceIcon.Reset(&EquipScreenBuilder::Icon(root, "SourceIcon", {-160, 380}, 260));
     view->m_UsingIcon.Reset(&EquipScreenBuilder::Icon(root, "UsingIcon", {160, 380}, 260));
     view->m_ResultIcon.Reset(&EquipScreenBuilder::Icon(root, "ResultIcon", {0, 380}, 300));
-    ParticleSystem& sparks = CanvasParticles(root, "Sparks", {0, 380});
+    ParticleSystem& sparks = CanvasParticles(root, "Sparks", {0, 380}, "spark");
     sparks.m_Loop = true;
     sparks.m_PlayOnAwake = false;
     sparks.m_Shape = ParticleSystem::EmitShape::Sphere;
@@ -363,7 +363,7 @@ EquipUpgradeView& BuildUpgrade(SceneObject& overlay) {
     sparks.m_StartSpeedRandom = 0.5f;
     sparks.m_StartLifetime = 0.5f;
     sparks.m_StartLifetimeRandom = 0.4f;
-    sparks.m_StartSize = 16;
+    sparks.m_StartSize = 34;
     sparks.m_EndSize = 0.3f;
     sparks.m_RateOverTime = 90;
     sparks.m_StartColor = Color(1.f, 0.88f, 0.45f, 1);

@@ -90,6 +90,10 @@ TEST_F(CanvasParticlesTest, TheCanvasDrawsThemInItsOrderAndFadeAndTheWorldViewSk
     EXPECT_EQ(RedPixels(centre, {200, 200}), 0) << "faded with the canvas group above it";
     group->SetAlpha(1);
 
+    ui->m_Sprite = "spark";  // each particle the picture, tinted by its colour
+    EXPECT_GT(RedPixels(centre, {200, 200}), 200);
+    EXPECT_EQ(CanvasRenderer::Ensure(*engine).MissingPictures(), 0);
+
     // A picture over it (a later sibling) covers it.
     ui_test::MakeRect(holder, "Cover", {0, 0}, {400, 400}).GetComponent<Image>()->SetColor(Color(0, 0, 1, 1));
     EXPECT_EQ(RedPixels(centre, {200, 200}), 0) << "in canvas order";
