@@ -201,8 +201,9 @@ void BuildInGameScene(engine::Scene& scene) {
     BuildServices(scene);
     BuildFighterServices(scene);
     SceneObject& hero = BuildBattleActors(scene);
-    // The follow rig looks ahead of the hero, so the near end and the door both show at the start.
-    for (engine::VirtualCamera* rig : scene.FindObjectsOfType<engine::VirtualCamera>(true)) rig->m_FollowOffset.z = 8.8f;
+    // The follow rig looks ahead of the hero, so the near end and the door both show at the start,
+    // the hero above the mana gauge and the door below the header.
+    for (engine::VirtualCamera* rig : scene.FindObjectsOfType<engine::VirtualCamera>(true)) rig->m_FollowOffset.z = 7.5f;
 
     // ---- the arena and its stage driver ----
     SceneObject& stageRoot = scene.CreateObject("Stage");
