@@ -262,8 +262,8 @@ void BuildInGameScene(engine::Scene& scene) {
     stage->m_HeaderViewController.Reset(headerView);
     stage->m_StageProgressBar.Reset(&BuildProgressBar(hud));
 
-    SceneObject& bossBarObj = UiBuild::Rect(hud, "BossHealthBar", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -270}, {860, 44});
-    Lumbra::ProgressBar& bossBar = UiBuild::AddBar(bossBarObj, {860, 44}, Color(0.62f, 0.16f, 0.86f, 1),
+    SceneObject& bossBarObj = UiBuild::Rect(hud, "BossHealthBar", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {740, 44});
+    Lumbra::ProgressBar& bossBar = UiBuild::AddBar(bossBarObj, {740, 44}, Color(0.62f, 0.16f, 0.86f, 1),
                                                    Color(1, 1, 1, 0.85f), Color(0.1f, 0.08f, 0.14f, 0.9f));
     for (engine::Image* image : bossBarObj.GetComponentsInChildren<engine::Image>(true)) image->SetRaycastTarget(false);
     UiBuild::AddLabel(UiBuild::Centered(bossBarObj, "BossLabel", {0.5f, 0.5f}, {0, 44}, {300, 40}), "BOSS", 32,

@@ -1,13 +1,10 @@
 #pragma once
 // The door in the arena's top bound: closed it blocks the way to the next minor stage; the
 // boss mark over it says a boss stage comes next.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-
-namespace engine {
-class Animator;
-class Collider;
-class SpriteRenderer;
-}  // namespace engine
+#include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Kelvane {
 

@@ -2,10 +2,7 @@
 // One of the two torches beside the door: yellow fire when the stage is cleared, blue when a
 // boss stage comes next.
 #include "engine/core/Component.h"
-
-namespace engine {
-class ParticleSystem;
-}
+#include "engine/fx/ParticleSystem.h"
 
 class Torch : public engine::ComponentT<Torch> {
 public:

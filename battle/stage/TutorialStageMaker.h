@@ -1,5 +1,6 @@
 #pragma once
 // Builds the tutorial major stage step by step from its scripted steps, one per minor stage.
+#include <algorithm>
 #include <vector>
 
 #include "battle/stage/StageEnemyData.h"
@@ -15,7 +16,10 @@ class TutorialStageMaker : public engine::ComponentT<TutorialStageMaker> {
 public:
     void MakeStage(int minorStage, StageEnemyData::Type nextStageType);
     bool IsStageCleared() const;
-    bool IsLastStage(int minorStage) const { return minorStage >= static_cast<int>(tutorialInfos.size()); }
+    // Without steps the tutorial is one empty stage.
+    bool IsLastStage(int minorStage) const {
+        return minorStage >= std::max(1, static_cast<int>(tutorialInfos.size()));
+    }
     void InitWithProps(Kelvane::Door* door, Torch* left, Torch* right, engine::SceneObject* giveUp);
 
     template <class V>
