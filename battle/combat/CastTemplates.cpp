@@ -9,6 +9,7 @@
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -147,6 +148,7 @@ void RegisterEnemyShots() {
     });
     RegisterOnce("EnemyLob", [](SceneObject& root) {
         ProjectileMover& m = Flying(root, "circle", {0.46f, 0.46f}, Color(0.75f, 0.3f, 0.7f, 1), 0.22f, true, 9.f);
+        root.GetComponent<engine::SpriteRenderer>()->m_ShowHeight = true;  // rises over its shadow
         m.m_UseParabola = true;
         m.m_IgnoreCollision = true;
         m.hit = Registry().Get("EnemyHitSparks");
@@ -216,7 +218,7 @@ void RegisterBossCasts() {
     RegisterOnce("MeteorRain", [](SceneObject& root) {
         auto* ps = root.AddComponent<engine::ParticleSystem>();
         ps->m_Duration = 1.f;
-        ps->m_StartLifetime = 1.2f;
+        ps->m_StartLifetime = 2.f;
         ps->m_StartSpeed = 0.f;
         ps->m_StartSize = 0.5f;
         ps->m_StartColor = Color(0.95f, 0.45f, 0.15f, 1);
@@ -226,6 +228,7 @@ void RegisterBossCasts() {
         ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
         ps->m_ShapeRadius = 0.8f;
         ps->m_Collision = true;
+        ps->m_CollidesWith = engine::Layers::GetMask({"Ally", "Ground", "Obstacles", "Wall"});
         ps->SetSortingOrder(45);
         root.GetTransform().SetLocalPosition({0.f, 6.f, 0.f});
         auto* meteor = root.AddComponent<ParticleCollisionInstance>();

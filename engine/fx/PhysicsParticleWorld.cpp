@@ -1,5 +1,6 @@
 #include "engine/fx/PhysicsParticleWorld.h"
 
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
@@ -7,8 +8,12 @@ namespace engine {
 SceneObject* PhysicsParticleWorld::SweepParticle(const glm::vec3& from, const glm::vec3& to, float radius, uint32_t layerMask,
                                                  glm::vec3& point, glm::vec3& normal) {
     if (to.y > kHitHeight) return nullptr;
+    // The ground is a floor, not a wall: only a particle down at its level meets it, and
+    // whatever stands on it is met first.
+    static const int groundLayer = Layers::NameToLayer("Ground");
+    const uint32_t groundBit = Layers::Bit(groundLayer);
     QueryFilter filter;
-    filter.layerMask = layerMask;
+    filter.layerMask = layerMask & ~groundBit;
     filter.hitTriggers = false;
     glm::vec3 move(to.x - from.x, 0.f, to.z - from.z);
     float along = glm::length(move);
@@ -24,6 +29,16 @@ SceneObject* PhysicsParticleWorld::SweepParticle(const glm::vec3& from, const gl
         point = to;
         normal = along > 1e-5f ? -move / along : glm::vec3(0.f, 1.f, 0.f);
         return &c->Owner();
+    }
+    if ((layerMask & groundBit) && to.y <= 0.f) {
+        QueryFilter floor;
+        floor.layerMask = groundBit;
+        floor.hitTriggers = true;
+        for (Collider* c : m_Physics.OverlapPoint(glm::vec3(to.x, 0.f, to.z), floor)) {
+            point = glm::vec3(to.x, 0.f, to.z);
+            normal = glm::vec3(0.f, 1.f, 0.f);
+            return &c->Owner();
+        }
     }
     return nullptr;
 }

@@ -2,7 +2,8 @@
 // Particle collision against the engine's physics (ground-plane colliders, solid ones only): a
 // particle moving across the plane is a ray of its step's length plus its radius; one that only
 // falls or rises is a circle of its radius where it ends. Height is simulated only this far: a
-// particle higher than `kHitHeight` passes over every collider.
+// particle higher than `kHitHeight` passes over every collider. A "Ground" collider (triggers
+// too) is a floor: met only at height 0 or below, normal up, after whatever stands on it.
 #include "engine/fx/ParticleSystem.h"
 
 namespace engine {
