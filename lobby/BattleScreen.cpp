@@ -8,7 +8,6 @@
 #include "foundation/views/UiBuild.h"
 #include "lobby/LobbyScreens.h"
 #include "lobby/LobbyWidgets.h"
-#include "lobby/MajorStageRecords.h"
 #include "lobby/StageSelectController.h"
 #include "lobby/hearts/HeartCounter.h"
 #include "lobby/hearts/HeartPopupView.h"
@@ -121,7 +120,7 @@ StageSelectController& BuildBattleView(const LobbyPanelContext& context, Loading
     SceneObject& panel = context.panel;
     auto* controller = panel.AddComponent<StageSelectController>();
     controller->m_LoadingController = &loader;
-    controller->m_MajorStageList = MajorStageRecords();
+    controller->m_MajorStageList = MajorStageInfo::LoadAll();  // the records the battle reads too
     controller->m_CanvasRoot = &context.canvas;
     engine::Ref<StageSelectController> c(controller);
 
@@ -172,7 +171,7 @@ StageSelectController& BuildBattleView(const LobbyPanelContext& context, Loading
     controller->m_Title = &UiBuild::AddLabel(title, "", 46, LobbyUi::kGold);
     controller->m_Title->SetBold(true);
     SceneObject& picture = UiBuild::Centered(cell, "Picture", {0.5f, 1}, {-120, -215}, {440, 275});
-    controller->m_StageImage = &UiBuild::AddImage(picture, Color::White(), "stage_1");
+    controller->m_StageImage = &UiBuild::AddImage(picture, Color::White(), "stage_card_1");
     controller->m_StageImage->SetRaycastTarget(false);
     SceneObject& lock = UiBuild::Centered(picture, "Lock", {0.5f, 0.5f}, {0, 0}, {120, 120});
     UiBuild::AddImage(lock, Color::White(), "lock").SetRaycastTarget(false);

@@ -299,7 +299,7 @@ def lobby_pictures():
         c.shape(lambda x, y: sd_circle(x, y, 190 - 12 * i, 34, 14), hexc(light, 0.9))
         for k in range(i + 1):  # a row of marks telling the stages apart at a glance
             c.shape(lambda x, y, k=k: sd_polygon(x, y, glyph_star(20 + k * 22, 132, 9, 4)), hexc("ffd84a"), DARK, 2)
-        c.save("stage_%d" % (i + 1))
+        c.save("stage_card_%d" % (i + 1))
     w, h = 240, 150
     c = Canvas(w, h)  # the card past the last stage
     c.shape(lambda x, y: sd_round_rect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 14), hexc("2b3040"), hexc("8b93a8"), 4)

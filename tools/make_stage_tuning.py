@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the stage tuning of every major stage in normal and legend mode
 (assets/data/stage_tuning.json), the major-stage records the battle and the lobby share
-(assets/data/major_stages.json), the colour-tier swatches of the enemies' shared material
-(assets/tiers/) and the stage-card pictures (assets/pictures/stage_card_N.png).
+(assets/data/major_stages.json) and the colour-tier swatches of the enemies' shared material
+(assets/tiers/). The stage-card pictures the records name (stage_card_N) come from
+make_pictures.py.
 
 Limits the game relies on: at most 50 minor stages; the last boss stage is the last minor
 stage; rest stages are never boss stages; every fight stage has at least one enemy kind;
@@ -30,8 +31,6 @@ BOSSES = ["BossGolem1", "BossBandit2", "BossGolem2", "BossPhantom2", "BossGolem3
 LOADERS = ["Boss11Loader", "Boss12Loader", "Boss13Loader"]
 # Tier t multiplies the enemies' colour: red, then amber, then violet.
 TIERS = [(255, 120, 120), (255, 205, 80), (185, 130, 255)]
-CARD_COLOURS = [(90, 150, 90), (150, 110, 70), (120, 170, 210), (210, 150, 70), (70, 140, 150), (110, 130, 90),
-                (140, 120, 110), (150, 100, 160), (170, 90, 80), (80, 90, 150)]
 
 
 def png(width, height, rgba_rows):
@@ -125,12 +124,6 @@ def main():
     write_text(ROOT / "assets" / "data" / "major_stages.json", json.dumps({"stages": records(tuning)}, indent=1) + "\n")
     for i, (r, g, b) in enumerate(TIERS):
         write_bytes(ROOT / "assets" / "tiers" / f"tier_{i}.png", png(4, 4, [[(r, g, b, 255)] * 4] * 4))
-    for major, (r, g, b) in enumerate(CARD_COLOURS, 1):
-        rows = []
-        for y in range(160):
-            k = 1.0 - 0.35 * y / 159
-            rows.append([(int(r * k), int(g * k), int(b * k), 255)] * 256)
-        write_bytes(ROOT / "assets" / "pictures" / f"stage_card_{major}.png", png(256, 160, rows))
     print(f"{MAJORS} major stages in two modes")
     return 0
 

@@ -13,11 +13,18 @@ class StageSelectTest : public LobbyTest {
 protected:
     StageSelectController* Stages() { return Scene().FindObjectOfType<StageSelectController>(true); }
     StageButton* Button(int majorStage) { return Stages()->m_StageButtons[size_t(majorStage - 1)].Get(); }
-    // Progress of the first stages as the save holds it: {reached, reward taken} for normal mode.
+    // Minor stages of a major stage, as the shared records count them.
+    static int MinorStages(int majorStage, bool legend = false) {
+        const MajorStageInfo r = MajorStageInfo::LoadAll().at(size_t(majorStage - 1));
+        return legend ? r.legendMinorStageCount : r.minorStageCount;
+    }
+    static constexpr int kAll = -1;
+    // Progress of the first stages as the save holds it: {reached (kAll: every minor stage),
+    // reward taken} for normal mode.
     void Progress(std::initializer_list<std::pair<int, bool>> stages) {
         int major = 1;
         for (auto [reached, taken] : stages) {
-            StageClearDatabase::Instance().SetMaxReachMinorStage(major, reached);
+            StageClearDatabase::Instance().SetMaxReachMinorStage(major, reached == kAll ? MinorStages(major) : reached);
             if (taken) StageClearDatabase::Instance().SetReceiveReward(major);
             ++major;
         }
@@ -35,7 +42,7 @@ protected:
 
 TEST_F(StageSelectTest, WhichStagesCanBePickedInEachMode) {
     // Stage 1 cleared with its reward taken, stage 2 cleared, stage 3 half way.
-    Progress({{45, true}, {45, false}, {20, false}});
+    Progress({{kAll, true}, {kAll, false}, {5, false}});
     engine::Settings::SetInt("LAST_PLAYED_MAJOR_STAGE", 3);
     OpenLobby();
     StepFrames(2);
@@ -54,7 +61,7 @@ TEST_F(StageSelectTest, WhichStagesCanBePickedInEachMode) {
     EXPECT_FALSE(c->IsPlayable(11)) << "past the list";
     EXPECT_TRUE(Button(3)->IsSelected());
     EXPECT_EQ(c->m_Title->text(), LocalizationManager::Instance().LocalizedText("STAGE_NAME_3"));
-    EXPECT_EQ(c->m_MaxReachMinorStageText->text(), "20/45");
+    EXPECT_EQ(c->m_MaxReachMinorStageText->text(), "5/" + std::to_string(MinorStages(3)));
 
     c->m_LegendToggleButton->SetIsOn(true);
     Step();
@@ -76,7 +83,7 @@ TEST_F(StageSelectTest, AStoredStagePastTheRowSelectsTheLastButton) {
 }
 
 TEST_F(StageSelectTest, TheFirstClearRewardIsPaidOnce) {
-    Progress({{45, true}, {45, false}});
+    Progress({{kAll, true}, {kAll, false}});
     engine::Settings::SetInt("LAST_PLAYED_MAJOR_STAGE", 2);
     const int gems = UserInfoDatabase::Instance().GetRuby();
     Record("INCREASE_GEM");
@@ -103,7 +110,7 @@ TEST_F(StageSelectTest, TheFirstClearRewardIsPaidOnce) {
 }
 
 TEST_F(StageSelectTest, TheStartButtonSpendsOneHeartAndStartsOneRun) {
-    Progress({{45, true}});
+    Progress({{kAll, true}});
     engine::Settings::SetInt("LAST_PLAYED_MAJOR_STAGE", 2);
     Record("START_BATTLE");
     Record("TUTORIAL_HIDE_VIEW");
@@ -160,7 +167,7 @@ TEST_F(StageSelectTest, TheTutorialButtonStartsStageZeroWithoutAHeart) {
 }
 
 TEST_F(StageSelectTest, ALegendRunPlaysTheLegendSelectionAndRemembersIt) {
-    Progress({{45, true}, {45, true}});
+    Progress({{kAll, true}, {kAll, true}});
     engine::Settings::SetInt("LAST_PLAYED_MAJOR_STAGE", 3);
     OpenLobby();
     StepFrames(2);
@@ -184,7 +191,7 @@ TEST_F(StageSelectTest, ALegendRunPlaysTheLegendSelectionAndRemembersIt) {
 }
 
 TEST_F(StageSelectTest, TheArrowsWalkTheCardUpToTheStagesStillToCome) {
-    for (int s = 1; s <= 10; ++s) StageClearDatabase::Instance().SetMaxReachMinorStage(s, 45);
+    for (int s = 1; s <= 10; ++s) StageClearDatabase::Instance().SetMaxReachMinorStage(s, MinorStages(s));
     engine::Settings::SetInt("LAST_PLAYED_MAJOR_STAGE", 9);
     OpenLobby();
     StepFrames(2);
@@ -209,8 +216,8 @@ TEST_F(StageSelectTest, TheArrowsWalkTheCardUpToTheStagesStillToCome) {
 }
 
 TEST_F(StageSelectTest, TheLegendRewardOfTheLastLegendRunIsPaidOnce) {
-    Progress({{45, true}, {45, true}});
-    StageClearDatabase::Instance().SetMaxReachLegendMinorStage(2, 45);
+    Progress({{kAll, true}, {kAll, true}});
+    StageClearDatabase::Instance().SetMaxReachLegendMinorStage(2, MinorStages(2, true));
     engine::Settings::SetInt("LAST_PLAYED_MAJOR_STAGE", 1);
     engine::Settings::SetInt("LAST_PLAYED_MAJOR_LEGEND_STAGE", 2);
     const int gems = UserInfoDatabase::Instance().GetRuby();
