@@ -1,8 +1,11 @@
 #include "battle/enemies/EnemyWorld.h"
 
+#include "battle/stage/StageManager.h"
+
 namespace EnemyWorld {
 bool IsInBound(const glm::vec3& position, float margin) {
-    (void)position, (void)margin;
-    return true;
+    // Without a stage driver (tests, tools) there is no map to leave.
+    StageManager* stage = StageManager::Instance();
+    return !stage || stage->IsInBound(position, margin);
 }
 }  // namespace EnemyWorld

@@ -3,6 +3,6 @@
 #include <glm/glm.hpp>
 
 namespace EnemyWorld {
-// Inside the current map's bounds widened by `margin` (true while no map is loaded).
+// Inside the current map's bounds widened by `margin` (true without a stage driver).
 bool IsInBound(const glm::vec3& position, float margin);
 }  // namespace EnemyWorld

@@ -132,6 +132,9 @@ TEST_F(RunSceneTest, KillsDropsTheClearsCollectionAndOnePayoutAfterAFailedRevive
     int adverts = 0;
     for (auto& e : analytics->events) adverts += e.service == "analytics" && e.name == "show_reward_ads_start";
     EXPECT_EQ(adverts, 1);
+    int failures = 0;
+    for (auto& e : analytics->events) failures += e.service == "analytics" && e.name.rfind("EventFailedStage_", 0) == 0;
+    EXPECT_EQ(failures, 1);
 
     // The save file holds the one payout: a fresh process reads it back.
     ASSERT_TRUE(std::filesystem::exists(dir->File("Inventory.dat")));
