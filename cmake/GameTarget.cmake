@@ -16,6 +16,12 @@ endfunction()
 function(stagewalker_options target)
   # The game's float arithmetic must round the same on every build.
   target_compile_options(${target} PRIVATE -ffp-contract=off -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  # GCC 12 warns, optimising, that `"text" + std::string` may memcpy overlapping ranges of
+  # absurd sizes (GCC bug 105329, fixed in 13). It fires inside libstdc++ wherever such a sum
+  # is inlined, so it is silenced for that compiler rather than at each of those sums.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   target_compile_definitions(${target} PUBLIC STAGEWALKER_ASSETS_DIR="${STAGEWALKER_ASSETS_DIR}")
 endfunction()
 
