@@ -302,3 +302,22 @@ TEST_F(HeroSceneTest, ASpawnedEnemyIsShotOnceInReach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeroSceneTest, WallsStopTheWalkingHero) {
+    ASSERT_NE(hero, nullptr);
+    ActorManager::Instance()->PauseAll(false);
+    engine::SceneObject& wall = Scene().CreateObject("Wall");
+    wall.SetLayer(engine::Layers::NameToLayer("Wall"));
+    wall.GetTransform().SetPosition({3, 0, 0});
+    wall.AddComponent<engine::BoxCollider>()->SetSize({1, 1, 10});
+    StepFrames(2);
+    for (int i = 0; i < 100; ++i) {
+        hero->Move(glm::vec3(1, 0, 0));
+        Step(0.02f);
+    }
+    EXPECT_LT(hero->GetTransform().Position().x, 2.5f - 0.4f) << hero->GetTransform().Position().x;
+}
+
+}  // namespace
