@@ -128,8 +128,11 @@ def equipment():
                             for n, m, h, md, ld in ARMORS])
     write('HelmetTemplate', [{'$id': rid('HelmetTemplate', n), 'name': n, 'prefab': m, 'icon': 'icon_' + snake(n),
                               'property': ''} for n, m in HELMETS])
-    write('OrbTemplate', [{'$id': rid('OrbTemplate', n), 'name': n, 'prefab': 'Orb', 'icon': 'icon_' + snake(n),
-                           'damageRatio': r, 'element': e, 'isActivate': a} for n, r, e, a in ORBS])
+    # Each element's orb has its own template, whose fever casts the battle registers by grade.
+    orb_prefab = {'F': 'FireOrb', 'I': 'IceOrb', 'E': 'StormOrb', 'H': 'LifeOrb', 'P': 'PoisonOrb'}
+    write('OrbTemplate', [{'$id': rid('OrbTemplate', n), 'name': n, 'prefab': orb_prefab.get(e, 'PlainOrb'),
+                           'icon': 'icon_' + snake(n), 'damageRatio': r, 'element': e, 'isActivate': a}
+                          for n, r, e, a in ORBS])
 
     # The starter set: one of each, grade N, level 1, in use.
     w = WEAPONS[-1]

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/actors/FighterBody.h"
+#include "battle/combat/CastTemplates.h"
 #include "battle/actors/PlayerActor.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -172,6 +173,8 @@ void EnsureEquipmentTemplates() {
     RegisterHelmet("HeavyHelmet", Color(0.35f, 0.37f, 0.42f, 1), {0.68f, 0.24f});
     // The orb changes the fever cast only; it has no model.
     RegisterOnce("Orb", [](SceneObject& root) { root.AddComponent<Orb>(); });
+    // The shots the weapons and the orbs' fever name (and the enemies' and bosses' casts).
+    EnsureCastTemplates();
 }
 
 SceneObject& HeroTemplate() {

@@ -1,6 +1,7 @@
 #include "battle/combat/CastTemplates.h"
 
 #include <string>
+#include <vector>
 
 #include "battle/combat/GroundAttacks.h"
 #include "battle/combat/MagicCast.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "playerdata/equipment/Equip.h"
 
 using engine::Color;
 using engine::SceneObject;
@@ -263,10 +265,85 @@ void RegisterBossCasts() {
     });
 }
 
+// The orbs' fever casts by element and grade (`Level` = grade), and one orb template per
+// element holding them: fire burns, storm slows in a splash, ice and life cast the hero's
+// shared skills, the plain orbs scatter more shots.
+struct FeverKind {
+    const char* orb;
+    const char* cast;
+    Color color;
+};
+const FeverKind kFever[] = {{"FireOrb", "FeverFire", Color(1.f, 0.45f, 0.1f, 1)},
+                            {"StormOrb", "FeverStorm", Color(1.f, 0.9f, 0.2f, 1)},
+                            {"IceOrb", "FeverIce", Color(0.45f, 0.85f, 1.f, 1)},
+                            {"LifeOrb", "FeverLife", Color(0.35f, 1.f, 0.5f, 1)},
+                            {"PoisonOrb", "FeverPoison", Color(0.6f, 0.9f, 0.2f, 1)},
+                            {"PlainOrb", "FeverScatter", Color(0.9f, 0.85f, 1.f, 1)}};
+
+void AddFeverCast(SceneObject& root, const std::string& kind, int grade) {
+    MagicCast* cast = nullptr;
+    if (kind == "FeverFire") {
+        auto* fire = root.AddComponent<MagicCastFireSpecial>();
+        fire->m_EffectParticle = Registry().Get("BurnParticle");
+        cast = fire;
+    } else if (kind == "FeverStorm") {
+        auto* volt = root.AddComponent<MagicCastVoltSplash>();
+        SceneObject& splash = root.CreateChild("Triggers");
+        auto* t = splash.AddComponent<engine::CircleCollider>();
+        t->SetRadius(1.2f);
+        t->SetTrigger(true);
+        splash.AddComponent<MagicCastTrigger>()->m_ParticleRoot = volt;
+        splash.SetActive(false);
+        volt->m_Triggers = &splash;
+        volt->m_EffectParticle = Registry().Get("SlowParticle");
+        cast = volt;
+    } else if (kind == "FeverIce") {
+        cast = root.AddComponent<MagicCastFreeze>();
+    } else if (kind == "FeverLife") {
+        cast = root.AddComponent<MagicCastHeal>();
+    } else {
+        auto* scatter = root.AddComponent<MagicCastScatter>();
+        scatter->m_ProjectileCount = grade + 1;
+        scatter->UseWeaponProjectile = true;
+        cast = scatter;
+    }
+    cast->Level = grade;
+}
+
+void RegisterFeverCasts() {
+    for (const FeverKind& k : kFever) {
+        std::vector<std::string> names;
+        for (int g = 0; g < 4; ++g) {
+            std::string name = std::string(k.cast) + std::to_string(g);
+            names.push_back(name);
+            const float grow = 1.f + 0.2f * float(g);
+            const std::string kind = k.cast;
+            const Color c = k.color;
+            RegisterOnce(name, [=](SceneObject& root) {
+                Sprite(root, "star", glm::vec2(0.5f, 0.5f) * grow, c, 30);
+                auto* col = root.AddComponent<engine::CircleCollider>();
+                col->SetRadius(0.22f * grow);
+                col->SetTrigger(true);
+                root.AddComponent<engine::Rigidbody>();
+                AddFeverCast(root, kind, g);
+                auto* m = root.AddComponent<ProjectileMover>();
+                m->speed = 14.f;
+                m->m_DestroyTime = 3.f;
+                m->hit = Registry().Get("HitSparks");
+            });
+        }
+        RegisterOnce(k.orb, [names](SceneObject& root) {
+            auto* orb = root.AddComponent<Orb>();
+            for (const std::string& n : names) orb->m_Projectiles.emplace_back(Registry().Get(n));
+        });
+    }
+}
+
 }  // namespace
 
 void EnsureCastTemplates() {
     RegisterWeaponShots();
     RegisterEnemyShots();
     RegisterBossCasts();
+    RegisterFeverCasts();
 }
