@@ -11,6 +11,12 @@ std::vector<Ref<Renderer>>& Registry() {
     static std::vector<Ref<Renderer>> list;
     return list;
 }
+// Entries cleared by deactivation and not yet dropped: a headless run never draws, so the list
+// is compacted here too once they are the majority.
+size_t& ClearedEntries() {
+    static size_t cleared = 0;
+    return cleared;
+}
 }  // namespace
 
 Renderer::Renderer(const Renderer& other)
@@ -39,14 +45,26 @@ Color Renderer::Shade(const Color& base) const {
 void Renderer::OnActivated() {
     if (Engine* e = Engine::TryGet()) WorldRenderer::Ensure(*e);
     auto& list = Registry();
-    for (auto& r : list)
-        if (r.Get() == this) return;
+    if (m_RegistryIndex < list.size() && list[m_RegistryIndex].Get() == this) return;
+    m_RegistryIndex = list.size();
     list.emplace_back(this);
 }
 
 void Renderer::OnDeactivated() {
-    for (auto& r : Registry())
-        if (r.Get() == this) r.Reset();
+    auto& list = Registry();
+    if (m_RegistryIndex < list.size() && list[m_RegistryIndex].Get() == this) {
+        list[m_RegistryIndex].Reset();
+        ++ClearedEntries();
+    }
+    m_RegistryIndex = static_cast<size_t>(-1);
+    if (ClearedEntries() > 64 && ClearedEntries() * 2 > list.size()) CompactRegistry();
+}
+
+void Renderer::CompactRegistry() {
+    auto& list = Registry();
+    std::erase_if(list, [](const Ref<Renderer>& r) { return !r; });
+    for (size_t i = 0; i < list.size(); ++i) list[i].Get()->m_RegistryIndex = i;
+    ClearedEntries() = 0;
 }
 
 void Renderer::OnRemoved() { OnDeactivated(); }
@@ -58,8 +76,8 @@ std::vector<Renderer*> Renderer::ActiveRenderers() {
 }
 
 void Renderer::ActiveRenderers(std::vector<Renderer*>& out) {
+    CompactRegistry();
     auto& list = Registry();
-    std::erase_if(list, [](const Ref<Renderer>& r) { return !r; });
     out.clear();
     out.reserve(list.size());
     for (auto& r : list)

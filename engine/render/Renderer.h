@@ -37,6 +37,8 @@ public:
     virtual void DrawWorld(WorldView& view) = 0;
 
     void OnActivated() override;
+    // Drops the entries of renderers gone or deactivated, keeping the order of the rest.
+    static void CompactRegistry();
     void OnDeactivated() override;
     void OnRemoved() override;
 
@@ -55,6 +57,8 @@ protected:
 private:
     std::shared_ptr<Material> m_SharedMaterial;
     std::unique_ptr<Material> m_InstanceMaterial;
+    // Where the list of active renderers holds this one, so (de)activation never searches it.
+    size_t m_RegistryIndex = static_cast<size_t>(-1);
 };
 
 }  // namespace engine
