@@ -147,9 +147,10 @@ void BuildDodgeButton(SceneObject& canvas, ManaGauge& mana) {
 }
 
 FeverGauge& BuildFeverGauge(SceneObject& canvas) {
-    SceneObject& root = UiBuild::Centered(canvas, "FeverGauge", {0.5f, 1}, {0, -176}, {640, 30});
-    Picture(root, "Background", {0.5f, 0.5f}, {0, 0}, {640, 30}, "gauge_bg");
-    SceneObject& gauge = UiBuild::Rect(root, "Gauge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {640, 30});
+    // Just above the mana bar (the top of the screen holds the stage's progress bar).
+    SceneObject& root = UiBuild::Centered(canvas, "FeverGauge", {0.5f, 0}, {0, 168}, {520, 26});
+    Picture(root, "Background", {0.5f, 0.5f}, {0, 0}, {520, 26}, "gauge_bg");
+    SceneObject& gauge = UiBuild::Rect(root, "Gauge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {520, 26});
     UiBuild::AddImage(gauge, Color::White(), "fever_fill").SetRaycastTarget(false);
     gauge.GetTransform().SetLocalScale({0, 1, 1});
     auto* fever = root.AddComponent<FeverGauge>();
