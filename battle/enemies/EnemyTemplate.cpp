@@ -10,6 +10,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/ResourceManager.h"
@@ -74,7 +75,8 @@ void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
 
 void RegisterPlainKinds() {
     TemplateRegistry& registry = TemplateRegistry::Instance();
-    DbTable* table = TableDatabase::HasInstance() ? TableDatabase::Instance().TableByName("StageActorData") : nullptr;
+    StageUnitDatabase::Instance();  // the save file, when there is one, is loaded first
+    DbTable* table = TableDatabase::Instance().TableByName("StageActorData");
     auto* data = EntityCast<E_StageActorData>(
         table ? table->RowById(EntityId::FromText(StageUnitDatabase::kStageActorDataId)) : nullptr);
     std::vector<E_AllStageActorData*>* stagesRef = data ? data->f_AllStageActorData() : nullptr;
