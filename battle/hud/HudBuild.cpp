@@ -235,7 +235,8 @@ ResultPopupView& ResultPopup(SceneObject& canvas, LevelUpView* levelUpView) {
 
 namespace HudBuild {
 ResultPopupView& AddRunEndScreens(Scene& scene) {
-    SceneObject& canvas = UiBuild::Canvas(scene, "RunEndCanvas", 100);
+    // Over the battle interface and the stick, under the dialogs.
+    SceneObject& canvas = UiBuild::Canvas(scene, "RunEndCanvas", 300);
     LevelUpView& levelUp = LevelUp(canvas);
     ResultPopupView& result = ResultPopup(canvas, &levelUp);
     // The reward shows over the result.
