@@ -2,6 +2,7 @@
 
 #include "battle/InGameScene.h"
 #include "battle/actors/HeroTemplates.h"
+#include "battle/actors/MinionTemplates.h"
 #include "battle/combat/CastTemplates.h"
 #include "engine/core/Engine.h"
 #include "lobby/MainScene.h"
@@ -14,6 +15,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     EnsureEquipmentTemplates();
     // The casts the weapons, enemies and bosses fire, named by the same tables.
     EnsureCastTemplates();
+    // The minion fighters the minion items name.
+    EnsureMinionTemplates();
     auto& scenes = engine.Scenes();
     scenes.Register("0.Splash", BuildSplashScene);
     scenes.Register("1.Main", BuildMainScene);

@@ -293,11 +293,21 @@ void Actor::StatePrepareAttackAction() {
 // ---------------------------------------------------------------------------------------------
 // targeting
 
+namespace {
+// Active fighters at any depth: the minions live one level down, under the minion root.
+void CollectActorsBelow(const engine::SceneObject& object, std::vector<Actor*>& out) {
+    for (auto& child : object.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (Actor* a = child->GetComponent<Actor>()) out.push_back(a);
+        CollectActorsBelow(*child, out);
+    }
+}
+}  // namespace
+
 void Actor::CollectActors(const engine::SceneObject* pool, std::vector<Actor*>& out) {
     out.clear();
     if (!pool) return;
-    for (auto& child : pool->Children())
-        if (Actor* a = child->GetComponent<Actor>()) out.push_back(a);
+    CollectActorsBelow(*pool, out);
 }
 
 void Actor::FindTarget() {

@@ -168,7 +168,7 @@ public:
     void ChangeAllSpeed(float rate);
     void UpdateHealthBar();
     static void BuildBonesArray(engine::SceneObject& root, std::vector<engine::SceneObject*>& out);
-    // Fills `out` with the actors directly below `pool` (the subclasses' opponent and ally
+    // Fills `out` with the active actors at any depth below `pool` (the subclasses' opponent and ally
     // lists); keeps the list's storage.
     static void CollectActors(const engine::SceneObject* pool, std::vector<Actor*>& out);
 

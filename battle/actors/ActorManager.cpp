@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/actors/FighterBody.h"
+#include "battle/actors/MinionRegenIcon.h"
+#include "battle/actors/MinionTemplates.h"
 #include "battle/enemies/EnemyActor.h"
 #include "battle/stage/StageManager.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -19,7 +21,12 @@
 #include "foundation/EventManager.h"
 #include "foundation/StaticParams.h"
 #include "foundation/Utility.h"
+#include "playerdata/InventoryDatabase.h"
 #include "playerdata/StageUnitDatabase.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/RectTransform.h"
+
+#include <charconv>
 
 namespace {
 // Degrees to radians as the game has always computed it, in single precision.
@@ -27,6 +34,8 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kMinSpawnRadius = 1.5f;
 constexpr float kMaxSpawnRadius = 4.f;
 constexpr int kMaxSpotDraws = 100;
+// Half a unit inside the map's edge (a negative margin narrows the grid).
+constexpr float kSpotMargin = -0.5f;
 constexpr int kAvoidancePriorities = 100;
 constexpr float kClearDelay = 0.7f;
 constexpr float kClearChainStep = 0.5f;
@@ -44,6 +53,16 @@ std::string LabelOf(const std::string& kind) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
+
+// Whether the map's edge limits the search around `origin`: only when a stage map exists and
+// the origin lies on it (tests and a scene without the stage driver have none; before the
+// first map is laid out the grid is not the ground the hero stands on).
+bool MapLimits(const glm::vec3& origin) {
+    StageManager* stage = StageManager::Instance();
+    return stage && stage->HasMap() && stage->IsInBound(origin, 0.f);
+}
+
+bool InsideMap(const glm::vec3& spot) { return StageManager::Instance()->IsInBound(spot, kSpotMargin); }
 
 void CollectDeep(const engine::SceneObject& object, std::vector<Actor*>& out) {
     for (auto& child : object.Children()) {
@@ -302,13 +321,15 @@ glm::vec3 ActorManager::GetRandomPosition(const glm::vec3& origin) {
 }
 
 glm::vec3 ActorManager::GetRandomPosition(const glm::vec3& origin, float radius) {
+    const bool limited = MapLimits(origin);
     for (int draw = 0; draw < kMaxSpotDraws; ++draw) {
         int a = engine::Random::Range(0, 360);
         float x = origin.x + std::cos(float(a) * kDegToRad) * radius;
         int b = engine::Random::Range(0, 360);
         float z = origin.z + std::sin(float(b) * kDegToRad) * radius;
         glm::vec3 spot(x, origin.y, z);
-        if (!Utility::HitObstacle(spot)) return spot;
+        // The hero starts near the map's lower edge: a spot past the edge is as blocked as a wall.
+        if (!Utility::HitObstacle(spot) && (!limited || InsideMap(spot))) return spot;
     }
     engine::Log::Warning("ActorManager - 빈 자리를 찾지 못해 원점 사용 : ({0}, {1})", origin.x, origin.z);
     return origin;
@@ -353,7 +374,6 @@ void ActorManager::Distribute(float stageDPS, float stageHealth) {
 }
 
 void ActorManager::ResetAllyMinionsPosition(int minorStage) {
-    (void)minorStage;  // decides which fallen minions come back
     PlayerActor* hero = m_PlayerActor.Get();
     if (hero) hero->GetTransform().SetPosition(glm::vec3(0.f));
     if (!m_AllyPool) return;
@@ -363,12 +383,122 @@ void ActorManager::ResetAllyMinionsPosition(int minorStage) {
         if (a->Owner().ActiveInHierarchy()) {
             a->GetTransform().SetPosition(spot);
             a->Appear();
+        } else if (auto* minion = dynamic_cast<MinionActor*>(a); minion && minion->IsRevivableAtStage(minorStage)) {
+            minion->Revive();
+            minion->GetTransform().SetPosition(spot);
+            minion->SetPause(true);
         }
         a->ResetPath();
     }
 }
 
-void ActorManager::SwitchAllMinionNonBattle(bool value) { m_IsBattleMode = value; }
+void ActorManager::SwitchAllMinionNonBattle(bool value) {
+    m_IsBattleMode = value;
+    if (!m_MinionRoot) return;
+    for (MinionActor* m : m_MinionRoot->GetComponentsInChildren<MinionActor>(false)) m->NonBattleMode(value);
+}
+
+void ActorManager::MakeAllMinionsUseTrigger(bool value) {
+    std::vector<MinionActor*> minions;
+    CollectMinions(minions);
+    for (MinionActor* m : minions) engine::Physics::SetCollidersTrigger(m->Owner(), value);
+}
+
+void ActorManager::CollectMinions(std::vector<MinionActor*>& out) const {
+    out.clear();
+    if (!m_AllyPool) return;
+    for (MinionActor* m : m_AllyPool->GetComponentsInChildren<MinionActor>(true))
+        if (!m->Owner().IsDestroying()) out.push_back(m);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Minion creation
+
+void ActorManager::InstantiateMinion(MinionUnitType type) { InstantiateMinion(type, false); }
+
+engine::SceneObject* ActorManager::InstantiateMinion(MinionUnitType type, bool isMainMinion) {
+    EnsureMinionTemplates();
+    InventoryDatabase& inventory = InventoryDatabase::Instance();
+    if (type == MinionUnitType::Warrior) {
+        std::shared_ptr<EquipTileItemWarrior> item = isMainMinion ? inventory.ReadMainWarrior() : inventory.ReadRandomWarrior();
+        if (!item) return nullptr;
+        item->UpdateMinionInfo();
+        return CreateMinion(*item, type, isMainMinion);
+    }
+    std::shared_ptr<EquipTileItemArcher> item = isMainMinion ? inventory.ReadMainArcher() : inventory.ReadRandomArcher();
+    if (!item) return nullptr;
+    item->UpdateMinionInfo();
+    return CreateMinion(*item, MinionUnitType::Archer, isMainMinion);
+}
+
+engine::SceneObject* ActorManager::InstantiateMinionById(const std::string& id, bool isMainMinion) {
+    EnsureMinionTemplates();
+    InventoryDatabase& inventory = InventoryDatabase::Instance();
+    if (std::shared_ptr<EquipTileItemWarrior> warrior = inventory.ReadWarriorById(id))
+        return CreateMinion(*warrior, MinionUnitType::Warrior, isMainMinion);
+    if (std::shared_ptr<EquipTileItemArcher> archer = inventory.ReadArcherById(id))
+        return CreateMinion(*archer, MinionUnitType::Archer, isMainMinion);
+    engine::Log::Error("Id가 {0}인 Minion 없음", id);
+    return nullptr;
+}
+
+engine::SceneObject* ActorManager::CreateMinion(const EquipTileItem& item, MinionUnitType type, bool isMainMinion) {
+    engine::SceneObject* prefab = item.Prefab.Get();
+    engine::SceneObject* root = m_MinionRoot.Get();
+    if (!prefab || !root) {
+        engine::Log::Warning("ActorManager - {0}의 Prefab이 없음", item.Id);
+        return nullptr;
+    }
+    // 1.
+    PlayerActor* hero = m_PlayerActor.Get();
+    glm::vec3 around = hero ? hero->GetTransform().Position() : glm::vec3(0.f);
+    engine::SceneObject* copy = engine::Instantiate(*prefab, root);
+    copy->GetTransform().SetPosition(GetRandomPosition(around));
+    auto* minion = copy->GetComponent<MinionActor>();
+    if (!minion) {
+        engine::Log::Warning("ActorManager - {0}에 MinionActor가 없음", prefab->Name());
+        return copy;
+    }
+    // 2.
+    minion->minionId = item.Id;
+    minion->SetPause(false);
+    minion->UnitType = type;
+    minion->m_AlliesPool = m_AllyPool;
+    minion->Appear();
+    minion->NonBattleMode(m_IsBattleMode);
+    minion->SetAvoidancePriority(NextAvoidancePriority());
+    // 3.
+    minion->ActiveMainMinionParticle(isMainMinion);
+    minion->m_IsMainMinion = isMainMinion;
+    if (isMainMinion) {
+        minion->LevelUpMax();
+        copy->GetTransform().SetLocalScale(glm::vec3(1.15f));
+    }
+    // 4.
+    ++m_CurrMinionCount;
+    BroadcastMinionCount();
+    // 5.
+    const bool warrior = type == MinionUnitType::Warrior;
+    minion->stat = (warrior ? m_WarriorMinionStat : m_ArcherMinionStat).Copy();
+    (warrior ? m_WarriorActors : m_ArcherActors).emplace_back(minion);
+    minion->Upgrade(minion->stat);
+    // 6.
+    if (engine::SceneObject* strip = m_MinionRegenProgress.Get()) {
+        engine::SceneObject* tile = engine::Instantiate(MinionRegenIconTemplate(), strip);
+        // Tiles line up left to right in the order the minions came.
+        if (auto* rect = tile->GetComponent<engine::RectTransform>()) {
+            rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+            rect->SetPivot({0, 0.5f});
+            rect->SetAnchoredPosition({float(strip->Children().size() - 1) * 72.f, 0});
+        }
+        if (auto* icon = tile->GetComponent<MinionRegenIcon>()) {
+            icon->Initialize(item.Icon);
+            minion->AssignRegenIcon(icon);
+        }
+    }
+    // 7.
+    return copy;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Upgrades, revive
@@ -421,18 +551,125 @@ void ActorManager::HealAllMinionByRatio(float ratio) {
     Collect(m_AllyPool.Get(), allies);
     for (Actor* a : allies)
         if (a->ActorType() == Actor::Type::MINION && !a->IsDead()) {
-            a->Recover(a->GetInfo().MaxHealth * ratio);
+            // MinionActor::HealSelf: the ratio of the maximum, never past it.
+            a->Recover(a->GetInfo().MaxHealth * std::min(ratio, 1.f));
             a->PlayInvincibleParticle(2.f);
         }
 }
 
-// The minion fighters join the ally pool with their own issue of work; until then the hero
-// fights alone and these find nobody.
-void ActorManager::UpgradeMinion(MinionUpgradeOption option, float ratio) { (void)option, (void)ratio; }
-void ActorManager::ReviveAllMinions() {}
-void ActorManager::InstantiateMinion(MinionUnitType type) { (void)type; }
-void ActorManager::HealAllMinionsSelf(float ratio) { (void)ratio; }
-void ActorManager::HealAllMinionsByRatio(float ratio) { (void)ratio; }
+void ActorManager::UpgradeMinion(MinionUpgradeOption option, float ratio) {
+    MinionActor::Stat& w = m_WarriorMinionStat;
+    MinionActor::Stat& a = m_ArcherMinionStat;
+    switch (option) {
+        case MinionUpgradeOption::AttackUp:
+        // The attack-speed card raises the power, as it always has.
+        case MinionUpgradeOption::AttackSpeed: w.PowerUpRatio += ratio; a.PowerUpRatio += ratio; break;
+        case MinionUpgradeOption::HealthUp: w.HealthUpRatio += ratio; a.HealthUpRatio += ratio; break;
+        case MinionUpgradeOption::CriticalDamage: w.CriticalDamageRatio += ratio; a.CriticalDamageRatio += ratio; break;
+        case MinionUpgradeOption::CriticalProb: w.CriticalProbRatio += ratio; a.CriticalProbRatio += ratio; break;
+        case MinionUpgradeOption::SuperShield: w.WarrirUseSuperShield = a.WarrirUseSuperShield = true; break;
+        case MinionUpgradeOption::WarriorWeaponLevelUp: w.PowerUpRatio += ratio; w.WeaponLevel += 1; break;
+        case MinionUpgradeOption::WarriorArmorLevelUp: w.HealthUpRatio += ratio; w.ArmorLevel += 1; break;
+        case MinionUpgradeOption::ArcherWeaponLevelUp: a.PowerUpRatio += ratio; a.WeaponLevel += 1; break;
+        case MinionUpgradeOption::ArcherArmorLevelUp: a.HealthUpRatio += ratio; a.ArmorLevel += 1; break;
+        default: break;
+    }
+    for (auto& m : m_WarriorActors)
+        if (MinionActor* minion = m.Get()) minion->Upgrade(w);
+    for (auto& m : m_ArcherActors)
+        if (MinionActor* minion = m.Get()) minion->Upgrade(a);
+}
+
+void ActorManager::ReviveAllMinions() {
+    std::vector<MinionActor*> minions;
+    CollectMinions(minions);
+    PlayerActor* hero = m_PlayerActor.Get();
+    glm::vec3 around = hero ? hero->GetTransform().Position() : glm::vec3(0.f);
+    for (MinionActor* m : minions) {
+        if (m->Owner().ActiveInHierarchy() && !m->IsDead()) {
+            m->HealSelf(1.f, 0.f);
+            continue;
+        }
+        m->Revive();
+        m->GetTransform().SetPosition(GetRandomPosition(around));
+        m->SetPause(false);
+        m->SetDeadStage(0);
+    }
+}
+
+void ActorManager::HealAllMinionsSelf(float ratio) {
+    std::vector<MinionActor*> minions;
+    CollectMinions(minions);
+    for (MinionActor* m : minions)
+        if (m->Owner().ActiveInHierarchy() && !m->IsDead()) m->HealSelf(ratio, 0.f);
+}
+
+void ActorManager::HealAllMinionsByRatio(float ratio) { HealAllMinionByRatio(ratio); }
+
+std::vector<std::string> ActorManager::GetAllMinionsPlayDataString() const {
+    std::vector<std::string> out;
+    if (!m_AllyPool || !m_AllyPool->ActiveInHierarchy()) return out;
+    for (MinionActor* m : m_AllyPool->GetComponentsInChildren<MinionActor>(false))
+        if (!m->Owner().IsDestroying()) out.push_back(m->GetPlayDataString());
+    return out;
+}
+
+namespace {
+std::vector<std::string_view> SplitFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool IsTrueText(std::string_view text) {
+    if (text.size() != 4) return false;
+    const char* t = "true";
+    for (size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != t[i]) return false;
+    return true;
+}
+}  // namespace
+
+void ActorManager::SpawnMinionsFromPlayData(const std::vector<std::string>& playData) {
+    // The older form kept only health and dead stage; the main minions were not in the list.
+    if (!playData.empty() && SplitFields(playData.front()).size() == 2)
+        if (PlayerActor* hero = m_PlayerActor.Get()) hero->LoadMainMinion(false);
+    for (const std::string& entry : playData) {
+        std::vector<std::string_view> fields = SplitFields(entry);
+        float ratio = 0;
+        int deadStage = 0;
+        engine::SceneObject* made = nullptr;
+        if (fields.size() == 2) {
+            if (!ParseFloat(fields[0], ratio) || !ParseInt(fields[1], deadStage)) continue;
+            std::shared_ptr<EquipTileItemArcher> archer = InventoryDatabase::Instance().ReadRandomArcher();
+            if (!archer) continue;
+            made = InstantiateMinionById(archer->Id, false);
+        } else if (fields.size() >= 4) {
+            if (!ParseFloat(fields[2], ratio) || !ParseInt(fields[3], deadStage)) continue;
+            made = InstantiateMinionById(std::string(fields[0]), IsTrueText(fields[1]));
+        } else {
+            continue;
+        }
+        // A damaged save costs that minion at most; the ratio stays a ratio.
+        ratio = std::clamp(ratio, 0.f, 1.f);
+        if (MinionActor* minion = made ? made->GetComponent<MinionActor>() : nullptr) minion->SetPlayData(ratio, deadStage);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Last kill of a minor stage

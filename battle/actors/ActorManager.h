@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/actors/MinionActor.h"
 #include "battle/actors/PlayerActor.h"
 #include "battle/cards/CardEffectTarget.h"
 #include "battle/cards/CardOption.h"
@@ -18,6 +19,7 @@
 #include "battle/stage/StageEnemy.h"
 #include "engine/core/Component.h"
 #include "foundation/BoxedValue.h"
+#include "playerdata/equipment/EquipTileItem.h"
 
 class EnemyActor;
 namespace Lumbra {
@@ -96,8 +98,10 @@ public:
     void Distribute(float stageDPS, float stageHealth);
     void ResetAllyMinionsPosition(int minorStage);
     void SwitchAllMinionNonBattle(bool value);
-    void MakeAllMinionsUseTrigger(bool value) { (void)value; }
-    void SpawnMinionsFromPlayData(const std::vector<std::string>& playData) { (void)playData; }
+    // Solid minions in a normal stage meet the enemy casts by contact; on a boss stage they
+    // become triggers and meet them by overlap (inactive minions too).
+    void MakeAllMinionsUseTrigger(bool value);
+    void SpawnMinionsFromPlayData(const std::vector<std::string>& playData);
 
     // ---- what cards act on ----
     void UpgradePlayer(PlayerUpgradeOption option, float ratio) override;
@@ -112,6 +116,8 @@ public:
     void UpgradeMinion(MinionUpgradeOption option, float ratio) override;
     void ReviveAllMinions() override;
     void InstantiateMinion(MinionUnitType type) override;
+    engine::SceneObject* InstantiateMinion(MinionUnitType type, bool isMainMinion);
+    engine::SceneObject* InstantiateMinionById(const std::string& id, bool isMainMinion);
     void HealAllMinionsSelf(float ratio) override;
     // A heart pickup: every active minion recovers value + additional.
     void HealAllMinion(float value, float additional);
@@ -119,7 +125,9 @@ public:
     // its invincibility sparkle for 2 s (without becoming invincible).
     void HealAllMinionByRatio(float ratio);
     void HealAllMinionsByRatio(float ratio) override;
-    std::vector<std::string> GetAllMinionsPlayDataString() const { return {}; }
+    std::vector<std::string> GetAllMinionsPlayDataString() const;
+    const std::vector<engine::Ref<MinionActor>>& WarriorActors() const { return m_WarriorActors; }
+    const std::vector<engine::Ref<MinionActor>>& ArcherActors() const { return m_ArcherActors; }
 
     template <class V>
     void Fields(V& v) {
@@ -128,6 +136,7 @@ public:
         v("m_EnemyPool", m_EnemyPool);
         v("m_MinionRoot", m_MinionRoot);
         v("m_EnemyRoot", m_EnemyRoot);
+        v("m_MinionRegenProgress", m_MinionRegenProgress);
         v("blockCardGagueIncrease", blockCardGagueIncrease);
     }
 
@@ -137,6 +146,9 @@ public:
     engine::Ref<engine::SceneObject> m_MinionRoot, m_EnemyRoot;
     EnemyTypeDictionary m_EnemyType;
     PlayerActor::Stat m_PlayerStat;
+    MinionActor::Stat m_WarriorMinionStat, m_ArcherMinionStat;
+    engine::Ref<engine::SceneObject> m_MinionRegenProgress;
+    std::vector<engine::Ref<MinionActor>> m_WarriorActors, m_ArcherActors;
     bool blockCardGagueIncrease = false;
     int m_MaxMinionCount = 6;
     int m_CurrMinionCount = 0;
@@ -153,6 +165,9 @@ private:
     void OnPostKillAllEnemy();
     void BroadcastMinionCount();
     engine::SceneObject* MakeStandIn(const std::string& kind);
+    engine::SceneObject* CreateMinion(const EquipTileItem& item, MinionUnitType type, bool isMainMinion);
+    // Every minion below the ally pool, inactive ones included.
+    void CollectMinions(std::vector<MinionActor*>& out) const;
     engine::SceneObject* Track(engine::SceneObject* enemy);
     // Actors directly below a pool, in hierarchy order (active objects only).
     void Collect(const engine::SceneObject* pool, std::vector<Actor*>& out) const;

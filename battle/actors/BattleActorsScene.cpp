@@ -2,6 +2,8 @@
 
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/DebugActor.h"
+#include "battle/actors/MinionRegenIcon.h"
+#include "battle/actors/MinionTemplates.h"
 #include "battle/actors/HeroTemplates.h"
 #include "battle/actors/JoystickController.h"
 #include "battle/actors/MainCameraController.h"
@@ -54,9 +56,17 @@ void BuildJoystick(engine::Scene& scene, PlayerActor& hero) {
 }
 
 // Buttons for the developer; the panel is placed inactive and nothing in play opens it.
+// The revive strip: a row of small tiles, one per minion, just under the battle header.
+SceneObject& BuildMinionStrip(engine::Scene& scene) {
+    SceneObject& canvas = UiBuild::Canvas(scene, "MinionStripCanvas", 5);
+    SceneObject& strip = UiBuild::Rect(canvas, "MinionRegenProgress", {0, 1}, {1, 1}, {0, 1}, {20, -330}, {-40, 70});
+    strip.AddComponent<MinionRegenProgress>();
+    return strip;
+}
+
 void BuildDebugPanel(engine::Scene& scene) {
     SceneObject& canvas = UiBuild::Canvas(scene, "DebugCanvas", 400);
-    SceneObject& panel = UiBuild::Centered(canvas, "DebugActor", {0.5f, 0.5f}, {0, 0}, {600, 560});
+    SceneObject& panel = UiBuild::Centered(canvas, "DebugActor", {0.5f, 0.5f}, {0, 0}, {600, 800});
     UiBuild::AddImage(panel, Color(0, 0, 0, 0.7f));
     auto* debug = panel.AddComponent<DebugActor>();
     struct Entry {
@@ -66,8 +76,10 @@ void BuildDebugPanel(engine::Scene& scene) {
     const Entry entries[] = {{"PlayerDead", &DebugActor::PlayerDead},
                              {"SpawnEnemy", &DebugActor::SpawnEnemy},
                              {"Complete", &DebugActor::Complete},
-                             {"KillAll", &DebugActor::KillAll}};
-    float y = 180.f;
+                             {"KillAll", &DebugActor::KillAll},
+                             {"SpawnMinion", &DebugActor::SpawnMinion},
+                             {"DodgeAllMinions", &DebugActor::DodgeAllMinions}};
+    float y = 300.f;
     for (const Entry& e : entries) {
         SceneObject& b = UiBuild::Centered(panel, e.label, {0.5f, 0.5f}, {0, y}, {480, 100});
         UiBuild::AddImage(b, Color::White(), "button_grey");
@@ -83,6 +95,7 @@ void BuildDebugPanel(engine::Scene& scene) {
 
 SceneObject& BuildBattleActors(engine::Scene& scene) {
     SceneObject& heroTemplate = HeroTemplate();
+    EnsureMinionTemplates();
     auto* inventory = scene.CreateObject("Inventory").AddComponent<Inventory>();
 
     SceneObject& managerObject = scene.CreateObject("ActorManager");
@@ -104,6 +117,7 @@ SceneObject& BuildBattleActors(engine::Scene& scene) {
     manager->m_EnemyPool = &enemyPool;
     manager->m_MinionRoot = &minionRoot;
     manager->m_EnemyRoot = &enemyRoot;
+    manager->m_MinionRegenProgress = &BuildMinionStrip(scene);
 
     BuildCamera(scene, heroObject);
     BuildJoystick(scene, *hero);

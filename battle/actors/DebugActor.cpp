@@ -24,3 +24,9 @@ void DebugActor::Complete() { EventManager::Instance().Broadcast("CLEAR_ALL_STAG
 void DebugActor::KillAll() {
     if (ActorManager* manager = ActorManager::Instance()) manager->KillAllEnemy();
 }
+
+void DebugActor::SpawnMinion() {
+    if (ActorManager* manager = ActorManager::Instance()) manager->InstantiateMinion(MinionUnitType::Warrior);
+}
+
+void DebugActor::DodgeAllMinions() { EventManager::Instance().Broadcast("PLAYER_SKILL_DODGE_ALL"); }

@@ -10,6 +10,10 @@ public:
     void SpawnEnemy();
     void Complete();
     void KillAll();
+    // A warrior minion beside the hero.
+    void SpawnMinion();
+    // Every minion dodges ("PLAYER_SKILL_DODGE_ALL").
+    void DodgeAllMinions();
 
     template <class V>
     void Fields(V&) {}

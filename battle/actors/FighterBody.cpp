@@ -122,7 +122,10 @@ void FighterParts::ApplyTo(Actor& a) const {
     a.m_Head = head;
 }
 
-void FighterLook::StartUp() { m_Actor = GetComponent<Actor>(); }
+void FighterLook::StartUp() {
+    m_Actor = GetComponent<Actor>();
+    m_AliveScale = GetTransform().LocalScale();
+}
 
 void FighterLook::LateTick() {
     Actor* a = m_Actor.Get();
@@ -137,7 +140,8 @@ void FighterLook::LateTick() {
         body->SetColor(c);
     }
     // Flattened on the ground while dead.
-    GetTransform().SetLocalScale(m_ShownDead ? glm::vec3(1.15f, 1.f, 0.45f) : glm::vec3(1.f));
+    // A larger fighter (a main minion) keeps its size through death and revive.
+    GetTransform().SetLocalScale(m_ShownDead ? m_AliveScale * glm::vec3(1.15f, 1.f, 0.45f) : m_AliveScale);
 }
 
 SceneObject& DamageTextTemplate() {

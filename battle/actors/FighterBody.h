@@ -51,6 +51,7 @@ public:
 private:
     engine::Ref<Actor> m_Actor;
     bool m_ShownDead = false;
+    glm::vec3 m_AliveScale{1.f};
 };
 
 // Builds the shared parts on `root` (on its layer); the caller adds its Actor kind and calls

@@ -460,6 +460,26 @@ void PlayerActor::Revive() {
 
 // The skills are built by the scene's skill factory; without one the hero has none.
 void PlayerActor::Heal() { Actor::Heal(); }
+
+void PlayerActor::LoadMainMinion(bool isLegendMode) {
+    ActorManager* manager = ActorManager::Instance();
+    if (!manager) return;
+    const MinionUnitType normal[] = {MinionUnitType::Warrior, MinionUnitType::Archer};
+    const MinionUnitType legend[] = {MinionUnitType::Warrior, MinionUnitType::Warrior, MinionUnitType::Archer, MinionUnitType::Archer};
+    if (isLegendMode)
+        for (MinionUnitType t : legend) manager->InstantiateMinion(t, true);
+    else
+        for (MinionUnitType t : normal) manager->InstantiateMinion(t, true);
+}
+
+void PlayerActor::HealAll() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayPlayerEffect("card_use");
+    Recover(m_Info.MaxHealth * 0.3f);
+    ActorManager* manager = ActorManager::Instance();
+    engine::SceneObject* pool = manager ? manager->m_AllyPool.Get() : nullptr;
+    if (!pool) return;
+    for (MinionActor* m : pool->GetComponentsInChildren<MinionActor>(false)) m->HealSelf(0.3f, 0.f);
+}
 void PlayerActor::Meteo() {}
 void PlayerActor::UseSpecialSkill(Skill* skill) { (void)skill; }
 

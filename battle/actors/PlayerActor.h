@@ -92,8 +92,10 @@ public:
     void SetHealth(float value);
     void RestorePlayData(float ratio) { SetHealthAtRatio(ratio); }
     void Meteo();
-    // The main minions of a run start; the minion fighters fill it in.
-    void LoadMainMinion(bool isLegendMode) { (void)isLegendMode; }
+    // The main minions of a run start: a warrior and an archer (two of each in legend mode).
+    void LoadMainMinion(bool isLegendMode);
+    // A full-side heal: the hero and every active minion 30 %.
+    void HealAll();
     void UseSpecialSkill(Skill* skill);
     const std::vector<Actor*>& GetMinions() { return GetAllies(); }
     void AddFrontShotCount() { m_SpecialInfo.FrontShotCount += 1; }

@@ -306,6 +306,11 @@ bool StageManager::IsInBound(const glm::vec3& position, float margin) const {
     return grid && grid->IsInGrid({position.x, position.z}, margin);
 }
 
+bool StageManager::HasMap() const {
+    Kelvane::StagePixelLoader* loader = m_StagePixelLoader.Get();
+    return loader && loader->mapGrid();
+}
+
 void StageManager::GoToStage(int majorStage, int minorStage) {
     m_MajorStage = majorStage;
     m_MinorStage = minorStage;

@@ -52,6 +52,8 @@ public:
     bool IsNextStageLast() const;
     bool IsBossStage() const { return m_CurrStageType == StageEnemyData::Type::BOSS; }
     bool IsInBound(const glm::vec3& position, float margin) const;
+    // A map grid has been built (IsInBound answers false for every point without one).
+    bool HasMap() const;
 
     void FadeIn(float duration, std::function<void()> after = {});
     void FadeOut(std::function<void()> after = {});
