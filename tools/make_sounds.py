@@ -81,6 +81,10 @@ def noise(seconds, seed, lowpass=1.0):
     return out
 
 
+def noise_gain(seconds, seed, lowpass, level):
+    return gain(noise(seconds, seed, lowpass), level)
+
+
 def mul(a, b):
     return [x * y for x, y in zip(a, b)]
 
@@ -238,6 +242,11 @@ def sounds():
     s["hit3"] = mix(hit(0.12, 25, 0.4, 0.6, 0.03), tone(180, 0.08, "square", 0.15, tau=0.02))
     s["water_splash"] = mul(noise(0.35, 26, 0.5), env_adsr(int(0.35 * RATE), 0.005, 0.05, 0.35, 0.25))
     s["hit_magic"] = mix(hit(0.15, 27, 0.5, 0.5, 0.04), tone(900, 0.1, "triangle", 0.2, sweep_to=400, tau=0.03))
+    # Boss hazards: a ground area appearing and arming, a laser beam, a meteor landing.
+    s["hazard_appear"] = mix(tone(220, 0.35, "triangle", 0.3, sweep_to=330, tau=0.15), noise_gain(0.35, 28, 0.2, 0.12))
+    s["hazard_arm"] = mix(tone(440, 0.25, "square", 0.2, sweep_to=660, tau=0.08), hit(0.2, 29, 0.3, 0.35, 0.06))
+    s["laser_beam"] = tone(880, 0.6, "saw", 0.18, vibrato=0.03, vib_rate=30, tau=0.4)
+    s["meteor_impact"] = mix(hit(0.7, 30, 0.06, 1.0, 0.22), tone(48, 0.6, "sine", 0.6, tau=0.2))
     # Music loops (the channel loops them).
     s["bgm_main"] = music(100, 4, ["C4", "A3", "F3", "G3"],
                           [("E5", 1), ("G5", 1), ("C6", 2), ("A5", 1), ("G5", 1), ("E5", 2),

@@ -174,6 +174,8 @@ void RegisterBossCasts() {
         h->m_Trigger = trigger;
         h->m_ArmingLook = &arming;
         h->m_ArmedLook = &armed;
+        h->m_AppearSound = "hazard_appear";
+        h->m_ActiveSound = "hazard_arm";
     });
     // A beam along the object's forward: bands, an end flash, a box reaching to the wall.
     RegisterOnce("BossLaser", [](SceneObject& root) {
@@ -191,7 +193,7 @@ void RegisterBossCasts() {
         end.GetComponent<engine::ParticleSystem>()->m_Loop = true;
         end.GetComponent<engine::ParticleSystem>()->m_RateOverTime = 30.f;
         Sprite(end, "star", {0.8f, 0.8f}, Color(1.f, 0.9f, 0.95f, 0.9f), 31);
-        root.AddComponent<AttackMagicLaser>();
+        root.AddComponent<AttackMagicLaser>()->m_AppearSound = "laser_beam";
         auto* v = root.AddComponent<Vyr_Laser>();
         v->HitEffect = &end;
         v->MaxLength = 20.f;
