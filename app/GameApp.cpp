@@ -46,6 +46,22 @@ bool CheckStageArgument(const CommandLine& options, std::string& error) {
     return true;
 }
 
+namespace {
+
+// The exit status for an output folder that cannot be made (as sysexits' EX_CANTCREAT).
+constexpr int kExitCannotCreate = 73;
+
+// A folder can be written when a file can be put into it and taken out again.
+bool FolderIsWritable(const std::string& dir) {
+    if (!engine::Files::EnsureDir(dir)) return false;
+    const std::string probe = dir + "/.write-check";
+    if (!engine::Files::WriteAtomic(probe, std::string())) return false;
+    engine::Files::Remove(probe);
+    return true;
+}
+
+}  // namespace
+
 int RunGame(const CommandLine& options) {
     using namespace engine;
     // The data folder and the seed reach the game through the engine's options.
@@ -54,8 +70,18 @@ int RunGame(const CommandLine& options) {
     engineOptions.dataDir = options.dataDir;
     engineOptions.seed = options.seed;
     Engine engine(engineOptions);
-    Files::EnsureDir(Files::DataDir());
-    Files::EnsureDir(Files::ConfigDir());
+    // Playing on without a place to keep the save would lose the player's progress unseen, so a
+    // data or settings folder that cannot be made or written ends the start with a plain message.
+    for (const std::string& dir : {Files::DataDir(), Files::ConfigDir()}) {
+        if (!FolderIsWritable(dir)) {
+            Log::Error("The folder {0} cannot be created or written, so nothing could be saved", dir);
+            std::fprintf(stderr,
+                         "stagewalker: the folder %s cannot be created or written, so the game could not save.\n"
+                         "Make it writable, or choose another folder with --data-dir DIR.\n",
+                         dir.c_str());
+            return kExitCannotCreate;
+        }
+    }
     Log::SetFile(Files::DataPath("stagewalker.log"));
     Settings::Reload();
 

@@ -65,6 +65,13 @@ TEST(AppBinaryTest, TakesAScreenshotOfTheStartUpScreenOffscreen) {
     EXPECT_GT(gold, 200) << "the title is drawn";
 }
 
+// A data folder under a plain file can be neither made nor written, also for root.
+TEST(AppBinaryTest, AFolderThatCannotHoldTheSaveEndsTheStartWithStatus73) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(engine::Files::WriteAtomic(dir.File("plain"), std::string("not a folder")));
+    EXPECT_EQ(RunGame({"--headless", "--frames", "5", "--data-dir", dir.File("plain") + "/data"}), 73);
+}
+
 TEST(AppBinaryTest, RefusesAnUnknownOption) { EXPECT_EQ(RunGame({"--no-such-option"}), 64); }
 
 }  // namespace
