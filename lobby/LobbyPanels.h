@@ -22,6 +22,8 @@ VoView& BuildEquipView(const LobbyPanelContext& context);
 VoView& BuildEquipPopupView(const LobbyPanelContext& context);
 // lobby/shop/ShopPanels.cpp
 VoView& BuildShopView(const LobbyPanelContext& context);
+// Points the shop's flying icons at the header's counters (built after the tabs).
+void ConnectShopView(VoView& shopView, engine::SceneObject& header);
 // lobby/CardPanel.cpp
 VoView& BuildCardView(const LobbyPanelContext& context);
 

@@ -141,6 +141,7 @@ void BuildMainScene(engine::Scene& scene) {
     LobbyUi::BuildToast(canvas);
 
     stageSelect->m_GemDestination = header.Owner().Find("GemIcon");
+    ConnectShopView(shopView, header.Owner());
     lobby->m_LoadingController = &loader;
     lobby->m_HeaderViewController = &header;
     lobby->m_Inventory = inventory;

@@ -691,6 +691,25 @@ def card_icons():
     card_icon("card_summon_revive", "summon", g_revive)
 
 
+def shop_pictures():
+    # The shop's boxes, closed and open: body, lid band and clasp in the box's colours.
+    kinds = {"wood": ("a0622d", "5e3512", "d9a25f"), "silver": ("aab4c3", "4f5b6b", "eef3f8"),
+             "gold": ("f2c14e", "8a5a00", "fff1b8"), "card": ("9b6bff", "3f1f8a", "e6d7ff")}
+    for name, (body, edge, trim) in kinds.items():
+        for opened in (False, True):
+            c = Canvas(160, 160)
+            if opened:
+                c.shape(lambda x, y: sd_circle(x, y, 80, 70, 52), hexc("fff6c8", 0.55))
+                c.shape(lambda x, y: sd_polygon(x, y, [(30, 20), (128, 8), (132, 34), (34, 48)]), hexc(body), hexc(edge), 4, 0.2)
+            else:
+                c.shape(lambda x, y: sd_round_rect(x, y, 80, 62, 62, 22, 8), hexc(body), hexc(edge), 4, 0.2)
+            c.shape(lambda x, y: sd_round_rect(x, y, 80, 108, 60, 40, 6), hexc(body), hexc(edge), 4, 0.3)
+            c.shape(lambda x, y: sd_round_rect(x, y, 80, 84 if not opened else 74, 62, 5, 2), hexc(trim))
+            if not opened:
+                c.shape(lambda x, y: sd_round_rect(x, y, 80, 86, 12, 14, 3), hexc(trim), hexc(edge), 3)
+            c.save("box_" + name + ("_open" if opened else ""))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     frames()
@@ -702,4 +721,5 @@ if __name__ == "__main__":
     glows()
     item_icons()
     card_icons()
+    shop_pictures()
     print("pictures written to", os.path.normpath(OUT))

@@ -1,9 +1,288 @@
-// The shop tab: a titled panel until the shop fills it.
+// The shop tab: equipment boxes, gold and card offers, and the box opening screen over the lobby.
+#include <string>
+
 #include "engine/core/Scene.h"
-#include "foundation/views/VoView.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/LocalizedText.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/views/ShopUtil.h"
+#include "foundation/views/UiBuild.h"
 #include "lobby/LobbyPanels.h"
+#include "lobby/LobbyWidgets.h"
+#include "lobby/equipment/EquipScreenBuilder.h"
+#include "lobby/shop/BoxTimer.h"
+#include "lobby/shop/LootBox.h"
+#include "lobby/shop/ShopCardBoxController.h"
+#include "lobby/shop/ShopGoldController.h"
+#include "lobby/shop/ShopLootBoxController.h"
+#include "lobby/shop/ShopLootBoxResultView.h"
+#include "lobby/shop/ShopView.h"
+
+using engine::Color;
+using engine::SceneObject;
+
+namespace {
+
+const Color kOfferColor = Color::FromRGBA8(40, 52, 76);
+
+struct Offer {
+    engine::Button* button = nullptr;
+    engine::Text* price = nullptr;   // the price on the button
+    engine::Text* amount = nullptr;  // what the offer gives (none for boxes)
+    SceneObject* root = nullptr;
+};
+
+SceneObject& Section(SceneObject& panel, const char* name, float top, float height, const char* titleKey) {
+    SceneObject& s = UiBuild::Rect(panel, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-40, height});
+    UiBuild::AddImage(s, Color::FromRGBA8(30, 40, 60));
+    SceneObject& title = UiBuild::Rect(s, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-20, 54});
+    LobbyUi::AddLocalizedLabel(title, titleKey, 38, LobbyUi::kGold).SetBold(true);
+    return s;
+}
+
+// A tile with a picture, an optional amount or name line and a price button (currency picture + number).
+Offer Tile(SceneObject& section, const std::string& name, float x, glm::vec2 size, const std::string& picture,
+           const std::string& nameKey, const std::string& currency, const char* buttonSprite) {
+    Offer o;
+    SceneObject& tile = UiBuild::Centered(section, name, {0.5f, 0.5f}, {x, -24}, size);
+    UiBuild::AddImage(tile, kOfferColor);
+    o.root = &tile;
+    const float pic = std::min(size.x - 60, size.y - 180);
+    UiBuild::AddImage(UiBuild::Centered(tile, "Picture", {0.5f, 1}, {0, -20 - pic / 2}, {pic, pic}), Color::White(), picture)
+        .SetRaycastTarget(false);
+    SceneObject& line = UiBuild::Centered(tile, "Name", {0.5f, 0}, {0, 132}, {size.x - 10, 44});
+    if (!nameKey.empty())
+        LobbyUi::AddLocalizedLabel(line, nameKey, 28, LobbyUi::kTextColor);
+    else
+        o.amount = &UiBuild::AddLabel(line, "", 34, LobbyUi::kTextColor);
+    engine::Button& b = LobbyUi::AddButton(tile, "Buy", {0.5f, 0}, {0, 56}, {size.x - 30, 88}, buttonSprite, "", 0);
+    SceneObject& gemArea = UiBuild::Fill(b.Owner(), "GemArea");
+    if (!currency.empty())
+        UiBuild::AddImage(UiBuild::Centered(gemArea, "Currency", {0.5f, 0.5f}, {-50, 0}, {48, 48}), Color::White(),
+                          currency)
+            .SetRaycastTarget(false);
+    SceneObject& priceObj = UiBuild::Centered(gemArea, "Price", {0.5f, 0.5f}, {currency.empty() ? 0.f : 24.f, 0},
+                                              {size.x - 100, 70});
+    o.price = &UiBuild::AddLabel(priceObj, "", 38, Color::White());
+    o.price->SetRaycastTarget(false);
+    o.button = &b;
+    return o;
+}
+
+SceneObject& IconTemplate(const LobbyPanelContext& c, const char* name, const char* sprite, int pooled) {
+    SceneObject& tpl = UiBuild::Centered(c.canvas, name, {0.5f, 0.5f}, {0, 0}, {64, 64});
+    UiBuild::AddImage(tpl, Color::White(), sprite).SetRaycastTarget(false);
+    auto* icon = tpl.AddComponent<PointIcon>();
+    icon->m_CanvasGroup = tpl.AddComponent<engine::CanvasGroup>();
+    tpl.SetActive(false);
+    if (ObjectPool* pool = c.scene.FindObjectOfType<ObjectPool>(true)) pool->m_ObjectPoolInfo.Add(&tpl, pooled);
+    return tpl;
+}
+
+// The opening screen, on its own canvas above the lobby's tabs, header and tab bar.
+ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
+    SceneObject& canvas = UiBuild::Canvas(scene, "ShopResultCanvas", 20);
+    SceneObject& root = UiBuild::Fill(canvas, "ShopLootBoxResultView");
+    UiBuild::AddImage(root, Color(0.04f, 0.05f, 0.09f, 0.94f));  // eats taps on the lobby below
+    auto* view = root.AddComponent<ShopLootBoxResultView>();
+    view->m_StartWithActive = false;
+    engine::Ref<ShopLootBoxResultView> v(view);
+
+    // The whole screen is the tap area that moves to the next item.
+    SceneObject& tap = UiBuild::Fill(root, "TapArea");
+    auto& tapImage = UiBuild::AddImage(tap, Color(1, 1, 1, 0.001f));
+    auto* tapButton = tap.AddComponent<engine::Button>();
+    tapButton->SetTargetGraphic(&tapImage);
+    tapButton->onClick.AddListener([v] { if (auto* me = v.Get()) me->MoveToNext(); });
+
+    SceneObject& boxObj = UiBuild::Centered(root, "LootBox", {0.5f, 0.5f}, {0, 700}, {360, 360});
+    UiBuild::AddImage(boxObj, Color::White(), "box_wood").SetRaycastTarget(false);
+    auto* box = boxObj.AddComponent<LootBox>();
+    box->m_StartY = 900.f;
+    box->m_FloorY = -520.f;
+    boxObj.SetActive(false);
+    view->m_LootBox = box;
+
+    // One item at a time.
+    SceneObject& singleRoot = UiBuild::Centered(root, "SingleItem", {0.5f, 0.5f}, {0, 220}, {600, 700});
+    auto* single = singleRoot.AddComponent<ShopSingleItemResultView>();
+    SceneObject& shine = UiBuild::Centered(singleRoot, "Shine", {0.5f, 0.5f}, {0, 60}, {640, 640});
+    UiBuild::AddImage(shine, Color::White(), "glow").SetRaycastTarget(false);
+    SceneObject& dust = UiBuild::Centered(singleRoot, "Dust", {0.5f, 0.5f}, {0, 60}, {520, 520});
+    UiBuild::AddImage(dust, Color::White(), "spark").SetRaycastTarget(false);
+    single->m_ShineParticleSystem = &shine;
+    single->m_DustParticleSystem = &dust;
+    EquipIcon& bigIcon = EquipScreenBuilder::Icon(singleRoot, "Icon", {0, 60}, 240);
+    single->m_Icon = &bigIcon;
+    SceneObject& gauge = UiBuild::Centered(singleRoot, "Gauge", {0.5f, 0}, {0, 40}, {560, 120});
+    single->m_LevelText = &UiBuild::AddLabel(UiBuild::Centered(gauge, "Level", {0.5f, 1}, {0, -25}, {560, 50}), "", 40,
+                                             LobbyUi::kGold);
+    single->m_BonusText = &UiBuild::AddLabel(UiBuild::Centered(gauge, "Bonus", {0.5f, 0}, {0, 25}, {560, 50}), "", 36,
+                                             Color(0.5f, 1, 0.55f, 1));
+    single->m_EquipExpGauge = &gauge;
+    view->m_SingleItemResultView = single;
+
+    // The grid of all drawn items: two rows of five.
+    SceneObject& grid = UiBuild::Centered(root, "Grid", {0.5f, 0.5f}, {0, 260}, {1000, 500});
+    for (int i = 0; i < 10; ++i) {
+        const float x = -400.f + 200.f * float(i % 5), y = i < 5 ? 120.f : -120.f;
+        EquipIcon& icon = EquipScreenBuilder::Icon(grid, "Icon" + std::to_string(i), {x, y}, 170);
+        icon.Owner().SetActive(false);
+        view->m_Icons.emplace_back(&icon);
+    }
+
+    // Five card slots and their glow.
+    SceneObject& cards = UiBuild::Centered(root, "Cards", {0.5f, 0.5f}, {0, 260}, {1060, 520});
+    SceneObject& glow = UiBuild::Fill(cards, "Glow");
+    UiBuild::AddImage(glow, Color(1.f, 0.85f, 0.45f, 0.6f), "glow").SetRaycastTarget(false);
+    view->m_ResultCardEffect = glow.AddComponent<engine::CanvasGroup>();
+    SceneObject& pss = UiBuild::Centered(cards, "Particles", {0.5f, 0.5f}, {0, 0}, {900, 420});
+    UiBuild::AddImage(pss, Color(1, 1, 1, 0.7f), "spark").SetRaycastTarget(false);
+    pss.SetActive(false);
+    view->m_ResultCardPss = &pss;
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& slot = UiBuild::Centered(cards, "Card" + std::to_string(i), {0.5f, 0.5f},
+                                              {-416.f + 208.f * float(i), 0}, {196, 300});
+        UiBuild::AddImage(slot, Color::White(), "card_frame_1").SetRaycastTarget(false);
+        ResultCardSlot s;
+        s.group = slot.AddComponent<engine::CanvasGroup>();
+        s.picture = &UiBuild::AddImage(UiBuild::Centered(slot, "Picture", {0.5f, 1}, {0, -95}, {140, 140}), Color::White());
+        s.name = &UiBuild::AddLabel(UiBuild::Centered(slot, "Name", {0.5f, 0}, {0, 70}, {180, 110}), "", 24,
+                                    LobbyUi::kTextColor);
+        s.name->SetWrap(true);
+        slot.SetActive(false);
+        view->m_ResultCard5.push_back(s);
+    }
+
+    engine::Button& skip = LobbyUi::AddButton(root, "Skip", {1, 1}, {-140, -90}, {220, 100}, "button_grey",
+                                              "UI_MAIN_SHOP_SKIP", 40);
+    skip.onClick.AddListener([v] { if (auto* me = v.Get()) me->SkipShowingResults(); });
+    view->m_SkipButton = &skip;
+    engine::Button& close = LobbyUi::AddButton(root, "Close", {0.5f, 0}, {0, 260}, {360, 120}, "button_green",
+                                               "UI_COMMON_CLOSE", 48);
+    close.onClick.AddListener([v] { if (auto* me = v.Get()) me->Close(); });
+    close.Owner().SetActive(false);
+    view->m_CloseButton = &close;
+    return *view;
+}
+
+BoxTimer& AddTimer(Offer& tile, const char* key, int hours, const char* readyKey) {
+    auto* timer = tile.root->AddComponent<BoxTimer>();
+    timer->m_BoxOpenButton = tile.button;
+    timer->DBKey = key;
+    timer->rewardHour = hours;
+    timer->notiTitleKey = "UI_MAIN_SHOP_LOOT_BOX_READY_TITLE";
+    timer->notiDescKey = readyKey;
+    // The countdown line over the button; the free label replaces the price while it is free.
+    SceneObject& timeLine = UiBuild::Centered(*tile.root, "Timer", {0.5f, 0}, {0, 176}, {300, 40});
+    timer->m_TimerText = &UiBuild::AddLabel(timeLine, "", 30, Color(0.7f, 0.85f, 1.f, 1));
+    timer->m_GemButtonTextArea = tile.button->Owner().Find("GemArea");
+    SceneObject& free = UiBuild::Fill(tile.button->Owner(), "Free");
+    LobbyUi::AddLocalizedLabel(free, "UI_MAIN_SHOP_LOOT_BOX_OPEN_FREE", 32, Color::White());
+    free.SetActive(false);
+    timer->m_NoGemButtonTextArea = &free;
+    return *timer;
+}
+
+}  // namespace
 
 VoView& BuildShopView(const LobbyPanelContext& context) {
     AddPanelTitle(context.panel, "UI_MAIN_TAB_SHOP");
-    return *context.panel.AddComponent<VoView>();
+    SceneObject& panel = context.panel;
+    auto* view = panel.AddComponent<ShopView>();
+    ShopLootBoxResultView& result = BuildResultView(context.scene);
+
+    // Equipment boxes.
+    SceneObject& boxes = Section(panel, "Boxes", 140, 540, "UI_MAIN_SHOP_BOXES");
+    auto* boxController = boxes.AddComponent<Shop::ShopLootBoxController>();
+    boxController->m_ResultView = &result;
+    engine::Ref<Shop::ShopLootBoxController> bc(boxController);
+    struct BoxDef {
+        const char* name; const char* picture; const char* nameKey; const char* timerKey; int hours; const char* ready;
+    } defs[] = {{"WoodenBox", "box_wood", "UI_MAIN_SHOP_LOOT_BOX_FREE_NAME", "freeBox", 4, "UI_MAIN_SHOP_LOOT_BOX_FREE_READY"},
+                {"SilverBox", "box_silver", "UI_MAIN_SHOP_LOOT_BOX_RARE_NAME", "silverBox", 24, "UI_MAIN_SHOP_LOOT_BOX_RARE_READY"},
+                {"GoldBox", "box_gold", "UI_MAIN_SHOP_LOOT_BOX_GOLD_NAME", "goldBox", 72, "UI_MAIN_SHOP_LOOT_BOX_GOLD_READY"}};
+    for (int i = 0; i < 3; ++i) {
+        Offer tile = Tile(boxes, defs[i].name, -340.f + 340.f * float(i), {320, 450}, defs[i].picture, defs[i].nameKey,
+                          "gem", "button_blue");
+        BoxTimer& timer = AddTimer(tile, defs[i].timerKey, defs[i].hours, defs[i].ready);
+        if (i == 0) {
+            boxController->m_FreeBoxButton = tile.button;
+            boxController->m_WoodenBoxPriceText = tile.price;
+            boxController->m_WoodenBoxTimer = &timer;
+            timer.m_UseGemEvent = [bc] { if (auto* c = bc.Get()) c->OpenFreeBoxUsingGem(); };
+            timer.m_NonGemEvent = [bc] { if (auto* c = bc.Get()) c->OpenFreeBox(); };
+        } else if (i == 1) {
+            boxController->m_SilverBoxButton = tile.button;
+            boxController->m_SilverBoxPriceText = tile.price;
+            boxController->m_SilverBoxTimer = &timer;
+            timer.m_UseGemEvent = [bc] { if (auto* c = bc.Get()) c->OpenSilverBoxUsingGem(); };
+            timer.m_NonGemEvent = [bc] { if (auto* c = bc.Get()) c->OpenSilverBoxWithAds(); };
+        } else {
+            boxController->m_GoldBoxButton = tile.button;
+            boxController->m_GoldBoxPriceText = tile.price;
+            boxController->m_GoldBoxTimer = &timer;
+            timer.m_UseGemEvent = [bc] { if (auto* c = bc.Get()) c->OpenGoldBoxUsingGem(); };
+            timer.m_NonGemEvent = [bc] { if (auto* c = bc.Get()) c->OpenGolBoxUsingWithAds(); };
+        }
+    }
+
+    // Gold for gems.
+    SceneObject& golds = Section(panel, "Gold", 700, 380, "UI_MAIN_SHOP_GOLD");
+    auto* gold = golds.AddComponent<ShopGoldController>();
+    engine::Ref<ShopGoldController> gc(gold);
+    gold->m_CanvasRoot = &context.canvas;
+    gold->m_GoldPrefab = &IconTemplate(context, "ShopCoinTemplate", "coin", 30);
+    for (int i = 0; i < 3; ++i) {
+        Offer o = Tile(golds, "Gold" + std::to_string(i + 1), -340.f + 340.f * float(i), {320, 300}, "coin", "", "gem",
+                       "button_green");
+        const int n = i + 1;
+        o.button->onClick.AddListener([gc, n] {
+            if (auto* g = gc.Get()) n == 1 ? g->BuyGold1() : n == 2 ? g->BuyGold2() : g->BuyGold3();
+        });
+        (i == 0 ? gold->m_Gold1Button : i == 1 ? gold->m_Gold2Button : gold->m_Gold3Button) = o.button;
+        (i == 0 ? gold->m_Gold1Text : i == 1 ? gold->m_Gold2Text : gold->m_Gold3Text) = o.price;
+        (i == 0 ? gold->m_Gold1PointText : i == 1 ? gold->m_Gold2PointText : gold->m_Gold3PointText) = o.amount;
+        (i == 0 ? gold->m_Gold1Trans : i == 1 ? gold->m_Gold2Trans : gold->m_Gold3Trans) = o.root;
+    }
+
+    // Card points for gems, card boxes for card points.
+    SceneObject& cardSection = Section(panel, "Cards", 1100, 420, "UI_MAIN_SHOP_CARDPOINT");
+    auto* cards = cardSection.AddComponent<ShopCardBoxController>();
+    engine::Ref<ShopCardBoxController> cc(cards);
+    cards->m_ResultView = &result;
+    cards->m_CanvasRoot = &context.canvas;
+    cards->m_CardPointPrefab = &IconTemplate(context, "ShopCardPointTemplate", "card_point", 10);
+    Offer p1 = Tile(cardSection, "CardPoint1", -390, {240, 330}, "card_point", "", "gem", "button_green");
+    Offer p2 = Tile(cardSection, "CardPoint10", -130, {240, 330}, "card_point", "", "gem", "button_green");
+    Offer b1 = Tile(cardSection, "CardBox", 130, {240, 330}, "box_card", "UI_MAIN_SHOP_LOOT_BOX_CARD_NAME", "card_point",
+                    "button_blue");
+    Offer b5 = Tile(cardSection, "Card5Box", 390, {240, 330}, "box_card", "UI_MAIN_SHOP_LOOT_BOX_CARD5_NAME",
+                    "card_point", "button_blue");
+    p1.button->onClick.AddListener([cc] { if (auto* c = cc.Get()) c->BuyCardPoint1(); });
+    p2.button->onClick.AddListener([cc] { if (auto* c = cc.Get()) c->BuyCardPoint10(); });
+    b1.button->onClick.AddListener([cc] { if (auto* c = cc.Get()) c->OpenCardBox(); });
+    b5.button->onClick.AddListener([cc] { if (auto* c = cc.Get()) c->OpenCard5Box(); });
+    cards->m_CardPoint1Button = p1.button;
+    cards->m_CardPoint2Button = p2.button;
+    cards->m_CardBoxButton = b1.button;
+    cards->m_Card5BoxButton = b5.button;
+    cards->m_CardPoint1PriceText = p1.price;
+    cards->m_CardPoint2PriceText = p2.price;
+    cards->m_CardPoint1PointText = p1.amount;
+    cards->m_CardPoint2PointText = p2.amount;
+    cards->m_CardBoxText = b1.price;
+    cards->m_Card5BoxText = b5.price;
+    cards->m_CardPoint1Trans = p1.root;
+    cards->m_CardPoint10Trans = p2.root;
+    return *view;
+}
+
+void ConnectShopView(VoView& shopView, SceneObject& header) {
+    SceneObject& panel = shopView.Owner();
+    if (SceneObject* s = panel.Find("Gold"))
+        if (auto* gold = s->GetComponent<ShopGoldController>()) gold->m_GoldDestination = header.Find("CoinIcon");
+    if (SceneObject* s = panel.Find("Cards"))
+        if (auto* cards = s->GetComponent<ShopCardBoxController>())
+            cards->m_CardPointDestination = header.Find("CardPointIcon");
 }

@@ -1,0 +1,258 @@
+// The shop tab in the real lobby: the paid offers take their price once and refuse what the
+// balance no longer covers, a box's draw is stored before the box lands, and the opening screen
+// reveals it. With an offscreen renderer the screens are drawn (STAGEWALKER_SCREENSHOT_DIR keeps them).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "battle/cards/CardDatabase.h"
+#include "engine/platform/Files.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/Graphics.h"
+#include "lobby/LobbyController.h"
+#include "lobby/shop/BoxTimer.h"
+#include "lobby/shop/LootBox.h"
+#include "lobby/shop/ShopCardBoxController.h"
+#include "lobby/shop/ShopGoldController.h"
+#include "lobby/shop/ShopLootBoxController.h"
+#include "lobby/shop/ShopLootBoxResultView.h"
+#include "playerdata/equipment/EquipIcon.h"
+#include "playerdata/equipment/EquipTileItem.h"
+#include "tests/lobby/LobbyFixture.h"
+
+namespace {
+
+using lobby_testing::LobbyTest;
+using Shop::BoxType;
+
+class ShopTest : public LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        CardDatabase::ResetForTests();
+    }
+    void TearDown() override {
+        LobbyTest::TearDown();
+        CardDatabase::ResetForTests();
+    }
+    void OpenShop() {
+        OpenLobby();
+        lobby = Scene().FindObjectOfType<LobbyController>();
+        ASSERT_NE(lobby, nullptr);
+        lobby->ShowView("SHOP");
+        StepFrames(3);
+        gold = Scene().FindObjectOfType<ShopGoldController>(true);
+        cards = Scene().FindObjectOfType<ShopCardBoxController>(true);
+        boxes = Scene().FindObjectOfType<Shop::ShopLootBoxController>(true);
+        result = Scene().FindObjectOfType<ShopLootBoxResultView>(true);
+        ASSERT_TRUE(gold && cards && boxes && result);
+    }
+    static void SetGems(int gems) {
+        UserInfoDatabase& u = UserInfoDatabase::Instance();
+        u.AddRuby(gems - u.GetRuby());
+    }
+
+    LobbyController* lobby = nullptr;
+    ShopGoldController* gold = nullptr;
+    ShopCardBoxController* cards = nullptr;
+    Shop::ShopLootBoxController* boxes = nullptr;
+    ShopLootBoxResultView* result = nullptr;
+};
+
+// One below the price disables the offer; at the price OK grants once; a refused spend grants nothing.
+TEST_F(ShopTest, PaidOffersTakeThePriceOnceAndRefuseWhatTheGemsNoLongerCover) {
+    OpenShop();
+    struct Case {
+        const char* name;
+        int price;
+        std::function<engine::Button*()> button;
+        std::function<bool()> confirm;
+        std::function<int()> goods;
+        int amount;
+    } cases[] = {
+        {"gold 1", 60, [&] { return gold->m_Gold1Button.Get(); }, [&] { return gold->ConfirmGold(1); },
+         [] { return UserInfoDatabase::Instance().GetGold(); }, 1000},
+        {"gold 3", 4500, [&] { return gold->m_Gold3Button.Get(); }, [&] { return gold->ConfirmGold(3); },
+         [] { return UserInfoDatabase::Instance().GetGold(); }, 100000},
+        {"card points 10", 250, [&] { return cards->m_CardPoint2Button.Get(); }, [&] { return cards->ConfirmCardPoint(2); },
+         [] { return UserInfoDatabase::Instance().GetCardPoint(); }, 10},
+        {"silver box", 12, [&] { return boxes->m_SilverBoxButton.Get(); },
+         [&] { return boxes->ConfirmGemOpen(BoxType::SILVER); }, [&] { return int(result->PickResults().size()); }, 6},
+    };
+    // The silver box starts free for a new player; put its cooldown on so the gem rule shows.
+    auto* silverTimer = boxes->m_SilverBoxTimer.Get();
+    silverTimer->ActiveGemButton();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetGems(c.price - 1);
+        StepFrames(1);
+        EXPECT_FALSE(c.button()->IsInteractable());
+        SetGems(c.price);
+        StepFrames(1);
+        EXPECT_TRUE(c.button()->IsInteractable());
+        const int before = c.name == std::string("silver box") ? 0 : c.goods();
+        EXPECT_TRUE(c.confirm());
+        EXPECT_EQ(UserInfoDatabase::Instance().GetRuby(), 0);
+        EXPECT_EQ(c.goods() - before, c.amount);
+        // A second OK with the gems spent: refused, nothing more.
+        const int after = c.goods();
+        EXPECT_FALSE(c.confirm());
+        EXPECT_EQ(c.goods(), after);
+        StepSeconds(2.f, 0.1f);
+        if (result->Owner().ActiveInHierarchy()) result->Close();
+    }
+}
+
+TEST_F(ShopTest, AGoldBoxIsStoredBeforeItLandsAndTheRevealStartsTwoSecondsAfterTheLanding) {
+    OpenShop();
+    Record("OPEN_LOOT_BOX");
+    Record("OPEN_BOX");
+    SetGems(50);
+    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::GOLD));
+    const auto& items = result->PickResults();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_GE(items.back()->Uniqueness, 1);
+    EXPECT_EQ(Count("OPEN_BOX"), 1);
+    {
+        // What a restart now would read: every drawn minion owned, every other kind marked new.
+        InventoryDatabase::ResetForTests();
+        Database::ResetLoadStateForTests();
+        InventoryDatabase& stored = InventoryDatabase::Instance();
+        for (const auto& item : items) {
+            SCOPED_TRACE(item->Name);
+            const std::string& n = item->Name;
+            if (n.find("WARRIOR") != std::string::npos) {
+                auto m = stored.ReadWarriorById(item->Id);
+                ASSERT_TRUE(m);
+                EXPECT_TRUE(m->IsHaving);
+            } else if (n.find("ARCHER") != std::string::npos) {
+                auto m = stored.ReadArcherById(item->Id);
+                ASSERT_TRUE(m);
+                EXPECT_TRUE(m->IsHaving);
+            } else if (n.find("WEAPON") != std::string::npos) {
+                EXPECT_TRUE(stored.IsWeaponHavingNew());
+            } else if (n.find("ARMOR") != std::string::npos) {
+                EXPECT_TRUE(stored.IsArmorHavingNew());
+            } else if (n.find("HELMET") != std::string::npos) {
+                EXPECT_TRUE(stored.IsHelmetHavingNew());
+            } else {
+                EXPECT_TRUE(stored.IsOrbHavingNew());
+            }
+        }
+    }
+
+    LootBox* box = result->m_LootBox.Get();
+    ASSERT_NE(box, nullptr);
+    float landedAt = -1, t = 0;
+    while (t < 6.f && landedAt < 0) {
+        Step(0.02f);
+        t += 0.02f;
+        if (box->HasLanded()) landedAt = t;
+    }
+    ASSERT_GT(landedAt, 0.f);
+    // Shown at once, dropped 1 s later from 900 to -520 at 160 units per metre with the push.
+    EXPECT_NEAR(landedAt, 1.0f + 0.95f, 0.25f);
+    EXPECT_EQ(Count("OPEN_LOOT_BOX"), 0);
+    StepSeconds(1.9f, 0.02f);
+    EXPECT_EQ(Count("OPEN_LOOT_BOX"), 0);
+    StepSeconds(0.2f, 0.02f);
+    EXPECT_EQ(Count("OPEN_LOOT_BOX"), 1);
+    // A bounce within the open sequence is ignored.
+    box->OnFloorContact();
+    StepSeconds(3.f, 0.05f);
+    EXPECT_EQ(Count("OPEN_LOOT_BOX"), 1);
+
+    // Two revealed, then the rest at once: the grid holds every item.
+    result->MoveToNext();
+    StepSeconds(0.6f, 0.05f);
+    EXPECT_EQ(result->RevealedCount(), 2);
+    result->SkipShowingResults();
+    StepSeconds(0.8f, 0.05f);
+    EXPECT_TRUE(result->m_CloseButton->Owner().ActiveInHierarchy());
+    int shown = 0;
+    for (auto& icon : result->m_Icons) shown += icon->Owner().ActiveInHierarchy();
+    EXPECT_EQ(shown, 10);
+}
+
+TEST_F(ShopTest, TheCardBoxIsRefusedWhenNoCardIsLeftToDraw) {
+    OpenShop();
+    UserInfoDatabase::Instance().AddCardPoint(5);
+    StepFrames(1);
+    while (CardDatabase::Instance().IsGotchaAvailable()) ASSERT_TRUE(CardDatabase::Instance().GotchaRandomCard());
+    cards->UpdateCardBoxButton();
+    EXPECT_FALSE(cards->m_CardBoxButton->IsInteractable());
+    const int points = UserInfoDatabase::Instance().GetCardPoint();
+    EXPECT_FALSE(cards->ConfirmCardBox(BoxType::CARD));
+    EXPECT_EQ(UserInfoDatabase::Instance().GetCardPoint(), points);
+}
+
+TEST(BoxTimerText, ShowsDaysAndHoursOrHoursMinutesSeconds) {
+    struct Case {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "0h 0m 0s"}, {86400 + 3 * 3600 + 20 * 60, "1d, 3h"}, {23 * 3600 + 59 * 60 + 59, "23h 59m 59s"}};
+    for (const Case& c : cases) EXPECT_EQ(BoxTimer::FormatRemain(c.seconds), c.text);
+}
+
+// The shop, the opening box and its results drawn offscreen.
+class ShopScreenshotTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        engine::GraphicsOptions go;
+        go.offscreen = true;
+        std::string error;
+        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
+        engine->SetGraphics(&graphics);
+        renderer = &engine::CanvasRenderer::Ensure(*engine);
+    }
+    void TearDown() override {
+        if (engine) engine->SetGraphics(nullptr);
+        ShopTest::TearDown();
+    }
+    void Shoot(const std::string& file) {
+        std::string path = dir->File(file);
+        bool saved = false;
+        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
+        Step();
+        engine->afterRender = nullptr;
+        ASSERT_TRUE(saved) << file;
+        EXPECT_EQ(renderer->MissingPictures(), 0) << file;
+        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
+            std::filesystem::copy_file(path, std::string(keep) + "/" + file,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    engine::Graphics graphics;
+    engine::CanvasRenderer* renderer = nullptr;
+};
+
+TEST_F(ShopScreenshotTest, ShopBoxesAndResults) {
+    OpenShop();
+    SetGems(300);
+    UserInfoDatabase::Instance().AddCardPoint(6);
+    StepSeconds(0.5f, 0.1f);
+    Shoot("shop_free.png");
+    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::SILVER));
+    boxes->m_WoodenBoxTimer->SaveFinishTime();
+    boxes->m_WoodenBoxTimer->ActiveGemButton();
+    boxes->m_WoodenBoxTimer->StartCountDown();
+    StepSeconds(1.3f, 0.02f);
+    Shoot("shop_box_falling.png");
+    StepSeconds(2.0f, 0.02f);
+    Shoot("shop_box_open.png");
+    StepSeconds(1.0f, 0.05f);
+    Shoot("shop_single_item.png");
+    result->SkipShowingResults();
+    StepSeconds(1.0f, 0.05f);
+    Shoot("shop_grid.png");
+    result->Close();
+    StepSeconds(0.6f, 0.1f);
+    Shoot("shop_counting.png");
+    ASSERT_TRUE(cards->ConfirmCardBox(BoxType::CARD_5));
+    StepSeconds(7.5f, 0.05f);
+    Shoot("shop_five_cards.png");
+}
+
+}  // namespace
