@@ -13,6 +13,7 @@
 #include "engine/render/Graphics.h"
 #include "lobby/LobbyController.h"
 #include "lobby/shop/BoxTimer.h"
+#include "lobby/shop/IAPManager.h"
 #include "lobby/shop/LootBox.h"
 #include "lobby/shop/ShopCardBoxController.h"
 #include "lobby/shop/ShopGoldController.h"
@@ -186,6 +187,20 @@ TEST_F(ShopTest, TheCardBoxIsRefusedWhenNoCardIsLeftToDraw) {
     const int points = UserInfoDatabase::Instance().GetCardPoint();
     EXPECT_FALSE(cards->ConfirmCardBox(BoxType::CARD));
     EXPECT_EQ(UserInfoDatabase::Instance().GetCardPoint(), points);
+}
+
+TEST_F(ShopTest, RestoreHidesTheIndicatorSetsTheOnceOnlyFlagsAndGrantsNothing) {
+    OpenShop();
+    Record("INDICATOR_VIEW_HIDE");
+    const int gems = UserInfoDatabase::Instance().GetRuby();
+    IAPManager::Instance().RestorePurchases();
+    EXPECT_EQ(Count("INDICATOR_VIEW_HIDE"), 1);
+    IAPManager::Instance().OnDidFinishRestoringPurchases({"beginner_pack", "remove_ads_pack", "gem130"}, "");
+    EXPECT_EQ(engine::Settings::GetInt("IAP_BEGINNER_PACK_COUNT", 0), 1);
+    EXPECT_EQ(engine::Settings::GetInt("IAP_REMOVE_ADS_PACK_COUNT", 0), 1);
+    EXPECT_EQ(UserInfoDatabase::Instance().GetRuby(), gems);
+    IAPManager::Instance().OnDidFinishRestoringPurchases({}, "store unreachable");
+    EXPECT_EQ(Count("INDICATOR_VIEW_HIDE"), 3);
 }
 
 TEST(BoxTimerText, ShowsDaysAndHoursOrHoursMinutesSeconds) {
