@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/BattleViewController.h"
+#include "battle/actors/SkillFactory.h"
 #include "battle/GameManager.h"
 #include "battle/PauseView.h"
 #include "battle/actors/ActorManager.h"
@@ -200,6 +201,8 @@ void BuildInGameScene(engine::Scene& scene) {
     StageTemplates::RegisterAll();
     BuildServices(scene);
     BuildFighterServices(scene);
+    // Before the hero: its start-up asks the factory for its two skills.
+    AddSkillFactory(scene);
     SceneObject& hero = BuildBattleActors(scene);
     // The follow rig looks ahead of the hero, so the near end and the door both show at the start,
     // the hero above the mana gauge and the door below the header.
@@ -321,6 +324,15 @@ void BuildInGameScene(engine::Scene& scene) {
         battle->m_MinorStage = StageTest().minor;
         battle->m_IsLegendMode = StageTest().legend;
     }
+    engine::Ref<BattleViewController> bvc(battle);
+    AddButton(hud, "HealButton", {1, 0}, {-90, 400}, {140, 140}, "button_green", "HEAL", 34)
+        .onClick.AddPersistentListener([bvc] {
+            if (BattleViewController* b = bvc.Get()) b->Heal();
+        });
+    AddButton(hud, "MeteoButton", {1, 0}, {-90, 560}, {140, 140}, "button_red", "METEOR", 30)
+        .onClick.AddPersistentListener([bvc] {
+            if (BattleViewController* b = bvc.Get()) b->Meteo();
+        });
     LootBuild::AddToScene(scene);
     EnemyTemplate::AddSharedAssets(scene);
     EnemyTemplate::RegisterPlainKinds();

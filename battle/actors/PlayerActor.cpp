@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/actors/ActorManager.h"
+#include "battle/actors/SkillFactory.h"
 #include "battle/combat/MagicCast.h"
 #include "battle/enemies/EnemyActor.h"
 #include "battle/stage/StageManager.h"
@@ -103,6 +104,10 @@ void PlayerActor::StartUp() {
     if (ActorManager* manager = ActorManager::Instance()) m_OpponentsPool = manager->m_EnemyPool;
     m_IsPlayer = true;
     m_IsStandOff = true;
+    if (SkillFactory* skills = SkillFactory::Instance()) {
+        m_MainSkill = skills->GetSkill("Heal", this);
+        m_SubSkill = skills->GetSkill("Meteo", this);
+    }
     if (FeverGauge* fever = m_FeverBar.Get()) fever->Initialize([this] { EndFever(); }, [this] { StartFever(); });
 }
 
@@ -459,7 +464,10 @@ void PlayerActor::Revive() {
 }
 
 // The skills are built by the scene's skill factory; without one the hero has none.
-void PlayerActor::Heal() { Actor::Heal(); }
+void PlayerActor::Heal() {
+    Actor::Heal();
+    if (Skill* skill = m_MainSkill) skill->Cast(GetAllies());
+}
 
 void PlayerActor::LoadMainMinion(bool isLegendMode) {
     ActorManager* manager = ActorManager::Instance();
@@ -480,8 +488,20 @@ void PlayerActor::HealAll() {
     if (!pool) return;
     for (MinionActor* m : pool->GetComponentsInChildren<MinionActor>(false)) m->HealSelf(0.3f, 0.f);
 }
-void PlayerActor::Meteo() {}
-void PlayerActor::UseSpecialSkill(Skill* skill) { (void)skill; }
+void PlayerActor::Meteo() {
+    Skill* skill = m_SubSkill;
+    if (!skill) return;
+    // The current target, which may be none: then only the owner circle shows.
+    std::vector<Actor*> targets;
+    if (Actor* target = m_Target.Get()) targets.push_back(target);
+    skill->Cast(targets);
+}
+
+void PlayerActor::UseSpecialSkill(Skill* skill) {
+    Actor* target = m_Target.Get();
+    if (!dynamic_cast<SkillFreeze*>(skill) || !target) return;
+    skill->Cast({target});
+}
 
 void PlayerActor::NotifyCurrentState(int majorStage, bool isLegendMode) {
     Weapon* weapon = MainWeapon();

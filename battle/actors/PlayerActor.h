@@ -160,6 +160,10 @@ public:
     bool initOnMain = false;
     int _mWalkId = 0;  // the first step plays "walk1"
 
+    // The shared skills of the scene's factory (none without one).
+    Skill* m_MainSkill = nullptr;
+    Skill* m_SubSkill = nullptr;
+
 private:
     engine::Routine RefreshActorInfoSafety(Stat stat);
     engine::Routine ChangeWeaponTrailAlpha();

@@ -1,5 +1,7 @@
 #include "battle/combat/MagicCast.h"
 
+#include "battle/actors/PlayerActor.h"
+#include "battle/actors/SkillFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "foundation/Utility.h"
@@ -58,4 +60,24 @@ void MagicCastScatter::StartFeverMode(Actor* player) {
 void MagicCastScatter::EndFeverMode(Actor* player) {
     MagicCast::EndFeverMode(player);
     if (player) player->GetInfo().ProjectileCount -= m_ProjectileCount;
+}
+
+void MagicCastFreeze::StartFeverMode(Actor* player) {
+    MagicCast::StartFeverMode(player);
+    auto* hero = dynamic_cast<PlayerActor*>(player);
+    SkillFactory* skills = SkillFactory::Instance();
+    Skill* skill = skills && hero ? skills->GetSkill("Freeze", hero) : nullptr;
+    if (!skill) return;
+    skill->m_Uniqueness = Level;
+    hero->UseSpecialSkill(skill);
+}
+
+void MagicCastHeal::StartFeverMode(Actor* player) {
+    MagicCast::StartFeverMode(player);
+    auto* hero = dynamic_cast<PlayerActor*>(player);
+    SkillFactory* skills = SkillFactory::Instance();
+    Skill* skill = skills && hero ? skills->GetSkill("Heal", hero) : nullptr;
+    if (!skill) return;
+    skill->m_Uniqueness = Level;
+    skill->Cast(hero->GetMinions());
 }

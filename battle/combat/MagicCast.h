@@ -93,8 +93,16 @@ private:
 
 // Fever casts that cast a shared skill of the hero. The skill service comes with the player
 // skills; until then they keep the shot bookkeeping of every fever cast.
-class MagicCastFreeze : public engine::ComponentT<MagicCastFreeze, MagicCast> {};
-class MagicCastHeal : public engine::ComponentT<MagicCastHeal, MagicCast> {};
+// The freeze orb's fever: the shared "Freeze" at the orb's grade on the hero's target.
+class MagicCastFreeze : public engine::ComponentT<MagicCastFreeze, MagicCast> {
+public:
+    void StartFeverMode(Actor* player) override;
+};
+// The heal orb's fever: the shared "Heal" at the orb's grade on the hero's side.
+class MagicCastHeal : public engine::ComponentT<MagicCastHeal, MagicCast> {
+public:
+    void StartFeverMode(Actor* player) override;
+};
 
 // More projectiles per shot during fever.
 class MagicCastScatter : public engine::ComponentT<MagicCastScatter, MagicCast> {
