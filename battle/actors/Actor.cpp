@@ -29,17 +29,6 @@ int TruncToInt(float v) {
     return int(v);
 }
 
-DamageText::Type KindOfBlow(Actor::Type attacker) {
-    switch (attacker) {
-        case Actor::Type::PLAYER: return DamageText::Type::ENEMY_DAMAGED;
-        case Actor::Type::MINION: return DamageText::Type::ENEMY_DAMAGED_FROM_MINION;
-        case Actor::Type::ENEMY: return DamageText::Type::PLAYER_DAMAGED;
-    }
-    return DamageText::Type::PLAYER_DAMAGED;
-}
-
-bool IsKnownAttacker(Actor::Type t) { return t == Actor::Type::PLAYER || t == Actor::Type::MINION || t == Actor::Type::ENEMY; }
-
 // The yaw (degrees about world up) that turns world forward onto `dir`.
 float YawOf(const glm::vec3& dir) {
     if (dir.x == 0.f && dir.z == 0.f) return 0.f;

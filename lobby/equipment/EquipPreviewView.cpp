@@ -71,7 +71,7 @@ void EquipPreviewView::Equip(const std::shared_ptr<EquipTileItem>& item) {
         icon = m_HelmetIcon.Get();
         helmet->ParseSpecialPropertyDescription();
         if (hero) hero->EquipHelmet(dynamic_cast<Helmet*>(equip));
-    } else if (auto* orb = dynamic_cast<EquipTileItemOrb*>(item.get())) {
+    } else if (dynamic_cast<EquipTileItemOrb*>(item.get())) {
         icon = m_OrbIcon.Get();
         if (hero) hero->EquipOrb(dynamic_cast<Orb*>(equip));
     } else if (dynamic_cast<EquipTileItemWarrior*>(item.get())) {

@@ -34,7 +34,9 @@ TEST(StageOptionTest, StageArgumentsParseAndStagesTheTuningLacksAreRefused) {
         EXPECT_EQ(options.stage->legend, c.legend);
         std::string why;
         EXPECT_EQ(app::CheckStageArgument(options, why), c.known) << why;
-        if (!c.known) EXPECT_NE(why.find("--stage"), std::string::npos);
+        if (!c.known) {
+            EXPECT_NE(why.find("--stage"), std::string::npos);
+        }
     }
 }
 

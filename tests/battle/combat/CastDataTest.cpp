@@ -53,7 +53,9 @@ TEST_F(CastDataTest, EveryProjectileRowAndOrbGradeHasItsCast) {
             ASSERT_NE(cast, nullptr);
             EXPECT_EQ(cast->Level, g);
             for (auto& k : kinds)
-                if (element == k.element) EXPECT_TRUE(cast->TypeInfo() == k.kind) << prefab << " " << g;
+                if (element == k.element) {
+                    EXPECT_TRUE(cast->TypeInfo() == k.kind) << prefab << " " << g;
+                }
         }
     }
 }

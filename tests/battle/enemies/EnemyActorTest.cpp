@@ -316,7 +316,9 @@ TEST_F(EnemyActorTest, DeathTurnsGreyAndTheBodyGoesAfterThreeSecondsBehindSmoke)
     Ref<SceneObject> body(&e->Owner());
     e->Kill();
     for (auto& r : e->Renderers())
-        if (r) EXPECT_EQ(r->GetMaterial().GetColor(Actor::TintColorId()), (Color{0.4f, 0.4f, 0.4f, 1}));
+        if (r) {
+            EXPECT_EQ(r->GetMaterial().GetColor(Actor::TintColorId()), (Color{0.4f, 0.4f, 0.4f, 1}));
+        }
     SceneObject* smoke = ResourceManager::Instance()->m_Smoke.Get();
     ASSERT_TRUE(smoke);
     auto puffs = [&] {
@@ -361,7 +363,9 @@ TEST_F(EnemyActorTest, AnEnemyWithoutABarWorksAndIsReported) {
     EnemyActor* e = AddEnemy({3, 0, 3}, 100);
     Step();
     EXPECT_EQ(analytics->crashLines.size(), 1u);
-    if (!analytics->crashLines.empty()) EXPECT_EQ(analytics->crashLines[0], "HealthBar is null : Enemy");
+    if (!analytics->crashLines.empty()) {
+        EXPECT_EQ(analytics->crashLines[0], "HealthBar is null : Enemy");
+    }
     e->SetPause(false);
     e->Damaged(10, 0, 0, Actor::Type::PLAYER, false);
     EXPECT_LT(e->GetInfo().Health, 100.f);

@@ -65,7 +65,9 @@ TEST_F(StageDataTest, TheTuningOfBothModesKeepsItsLimits) {
             }
             ASSERT_EQ(d.m_BossLoader.size(), d.m_BossStage.size());
             for (int s = 1; s <= d.m_TotalStage; ++s)
-                if (d.GetStageType(s) == StageEnemyData::Type::NORMAL) EXPECT_FALSE(d.GetEnemiesAtStage(s).empty()) << s;
+                if (d.GetStageType(s) == StageEnemyData::Type::NORMAL) {
+                    EXPECT_FALSE(d.GetEnemiesAtStage(s).empty()) << s;
+                }
             for (const StageEnemy& e : d.m_NormalEnemy) {
                 EXPECT_TRUE(kOrdinary.count(e.m_Prefab.name)) << e.m_Prefab.name;
                 kinds.insert(e.m_Prefab.name);
