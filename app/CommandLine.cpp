@@ -35,6 +35,8 @@ const char* Usage() {
            "  --scene NAME        start in scene NAME instead of \"0.Splash\"\n"
            "  --stage M.N[L]      open \"2.InGame\" at minor stage N of major stage M (L: legend mode;\n"
            "                      major 0 is the tutorial stage, 0.N its step N)\n"
+           "  --test NAME         play tests/scenarios/NAME.json headless and report (list: the\n"
+           "                      scenarios; a path to a .json file runs that file)\n"
            "  --help              show this text\n";
 }
 
@@ -74,6 +76,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.screenshot)) return false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (a == "--test") {
+            if (!value(out.test)) return false;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--stage") {

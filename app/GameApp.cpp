@@ -62,7 +62,7 @@ bool FolderIsWritable(const std::string& dir) {
 
 }  // namespace
 
-int RunGame(const CommandLine& options) {
+int RunGame(const CommandLine& options, GameDriver* driver) {
     using namespace engine;
     // The data folder and the seed reach the game through the engine's options.
     EngineOptions engineOptions;
@@ -111,7 +111,7 @@ int RunGame(const CommandLine& options) {
         engine.SetGraphics(graphics.get());
     }
     SdlPlatform platform(graphics.get());
-    engine.SetPlatform(&platform);
+    engine.SetPlatform(driver && driver->platform ? driver->platform : &platform);
     // Every system before the first frame: sound through SDL2_mixer in a window (silent headless
     // and on machines without a device), tweens, the interface, and drawing when there is a surface.
     AddStandardSystems(engine);
@@ -125,6 +125,7 @@ int RunGame(const CommandLine& options) {
         first = "2.InGame";
         SetInGameStageTest(options.stage->major, options.stage->minor, options.stage->legend);
     }
+    if (driver && driver->started) driver->started(engine);
     if (!engine.Scenes().LoadScene(first)) {
         std::fprintf(stderr, "stagewalker: unknown scene '%s'\n", first.c_str());
         audio.Shutdown();
@@ -149,6 +150,7 @@ int RunGame(const CommandLine& options) {
             last = now;
             if (frame == 0) dt = frameDt;
         }
+        if (driver && driver->beforeFrame && !driver->beforeFrame(engine, frame)) break;
         if (!options.frames || frame < *options.frames) engine.Step(dt);
         ++frame;
         if (options.frames && frame >= *options.frames) break;
@@ -161,7 +163,7 @@ int RunGame(const CommandLine& options) {
         }
     }
     if (engine.QuitRequested()) Log::Info("Quit");
-    int code = 0;
+    int code = driver ? driver->exitCode : 0;
     if (!options.screenshot.empty() && !screenshotTaken) {
         std::fprintf(stderr, "stagewalker: the screenshot %s was not written\n", options.screenshot.c_str());
         code = 1;

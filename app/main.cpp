@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
         std::printf("%s", app::Usage());
         return 0;
     }
+    if (!options.test.empty()) return app::RunScenarioCommand(options);
     return app::RunGame(options);
 }
