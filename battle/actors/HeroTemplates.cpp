@@ -5,6 +5,7 @@
 #include "battle/actors/FighterBody.h"
 #include "battle/combat/CastTemplates.h"
 #include "battle/actors/PlayerActor.h"
+#include "battle/combat/CastBuilder.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/fx/ParticleSystem.h"
@@ -147,6 +148,8 @@ void BuildHero(SceneObject& root) {
     SceneObject& appear = root.CreateChild("AppearEffect");
     engine::ParticleSystem& appearEffect = Particles(appear, Color(1.f, 1.f, 1.f, 0.9f), 0, 30, false);
 
+    // The bow's arrows leave through the builder; without one the hero's shots never fly.
+    root.AddComponent<CastBuilder>();
     auto* hero = root.AddComponent<PlayerActor>();
     parts.ApplyTo(*hero);
     hero->m_IsPlayer = true;

@@ -3,6 +3,12 @@
 #include <cctype>
 
 #include "battle/actors/FighterBody.h"
+#include "battle/combat/CastBuilder.h"
+#include "battle/combat/CastTemplates.h"
+#include "engine/platform/Assets.h"
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
 #include "battle/hud/DamageText.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/anim/Animator.h"
@@ -10,7 +16,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/ResourceManager.h"
@@ -25,16 +30,6 @@
 using namespace engine;
 
 namespace EnemyTemplate {
-namespace {
-// "EnemyDNKnight" -> "DNKNIGHT", cut to fit on the body.
-std::string LabelOf(const std::string& kind) {
-    std::string s = kind.rfind("Enemy", 0) == 0 ? kind.substr(5) : kind;
-    std::string out;
-    for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c))) out += char(std::toupper(static_cast<unsigned char>(c)));
-    return out.substr(0, 6);
-}
-}  // namespace
 
 void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
     root.SetTag("Enemy");
@@ -73,39 +68,151 @@ void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
     fighter.m_ActorType = Actor::Type::ENEMY;
 }
 
-void RegisterPlainKinds() {
-    TemplateRegistry& registry = TemplateRegistry::Instance();
+namespace {
+// How one kind looks and fights: its body, its controller and, for the ranged ones, its shot.
+struct KindRow {
+    const char* kind;
+    const char* sprite;
+    const char* pattern;
+    Color color;
+    const char* label;
+    float size;
+    const char* animator;
+    const char* shot;  // empty: a melee kind that strikes by contact
+    bool flying;
+    bool boss;
+};
+
+const Color kBlack(0.06f, 0.06f, 0.09f, 1);
+
+// Every kind reads apart: no two share shape, pattern, colour and label.
+const KindRow kKinds[] = {
+    {"EnemyArcher", "triangle", "solid", Color(0.35f, 0.7f, 0.25f, 1), "AR", 1.0f, "animators/enemy_ranged", "EnemyBolt", false, false},
+    {"EnemyBat", "diamond", "stripes", Color(0.45f, 0.3f, 0.6f, 1), "BA", 0.6f, "animators/enemy_melee", "", true, false},
+    {"EnemyClub", "box", "solid", Color(0.6f, 0.4f, 0.2f, 1), "CL", 1.1f, "animators/enemy_melee", "", false, false},
+    {"EnemyDagger", "diamond", "solid", Color(0.75f, 0.75f, 0.8f, 1), "DA", 0.9f, "animators/enemy_ranged", "EnemyBounceBolt", false, false},
+    {"EnemyDNCatapult", "box", "grid", Color(0.5f, 0.35f, 0.25f, 1), "CA", 1.3f, "animators/enemy_ranged", "EnemyLob", false, false},
+    {"EnemyDNCrossbow", "triangle", "stripes", Color(0.3f, 0.3f, 0.4f, 1), "CB", 1.0f, "animators/enemy_ranged", "EnemyFastBolt", false, false},
+    {"EnemyDNKnight", "capsule", "grid", Color(0.35f, 0.4f, 0.55f, 1), "KN", 1.3f, "animators/enemy_melee", "", false, false},
+    {"EnemyDNSorcerer", "star", "dots", Color(0.55f, 0.2f, 0.7f, 1), "SO", 1.0f, "animators/enemy_ranged", "EnemyGuidedBolt", false, false},
+    {"EnemyEvilMushroom", "circle", "dots", Color(0.85f, 0.2f, 0.25f, 1), "MU", 0.9f, "animators/enemy_melee", "", false, false},
+    {"EnemyGhost", "heart", "solid", Color(0.8f, 0.85f, 0.95f, 1), "GH", 0.8f, "animators/enemy_melee", "", true, false},
+    {"EnemyGoblin", "triangle", "checker", Color(0.4f, 0.6f, 0.2f, 1), "GO", 0.9f, "animators/enemy_melee", "", false, false},
+    {"EnemyGuard", "box", "stripes", Color(0.7f, 0.6f, 0.3f, 1), "GU", 1.2f, "animators/enemy_ranged", "EnemyBolt", false, false},
+    {"EnemyNymph", "heart", "dots", Color(0.3f, 0.75f, 0.7f, 1), "NY", 0.9f, "animators/enemy_ranged", "EnemyGuidedBolt", false, false},
+    {"EnemyShade", "capsule", "solid", Color(0.25f, 0.2f, 0.3f, 1), "SH", 1.0f, "animators/enemy_melee", "", false, false},
+    {"EnemyTarget", "ring", "solid", Color(0.9f, 0.85f, 0.2f, 1), "TG", 1.0f, "animators/enemy_melee", "", false, false},
+    {"EnemyWolf", "circle", "stripes", Color(0.55f, 0.55f, 0.6f, 1), "WO", 1.0f, "animators/enemy_melee", "", false, false},
+    {"EnemyBatChild", "diamond", "dots", Color(0.55f, 0.4f, 0.7f, 1), "BC", 0.5f, "animators/enemy_melee", "", true, false},
+    {"EnemyGhostChild", "heart", "dots", Color(0.85f, 0.9f, 1.f, 1), "GC", 0.55f, "animators/enemy_melee", "", true, false},
+    {"EnemyDNKnightBoss", "capsule", "checker", Color(0.3f, 0.35f, 0.6f, 1), "KB", 1.3f, "animators/enemy_melee", "", false, false},
+    {"BossGolem1", "box", "checker", Color(0.5f, 0.45f, 0.4f, 1), "G1", 2.4f, "animators/boss_golem1", "", false, true},
+    {"BossGolem2", "box", "grid", Color(0.45f, 0.5f, 0.55f, 1), "G2", 2.4f, "animators/boss_golem2", "", false, true},
+    {"BossGolem3", "box", "dots", Color(0.55f, 0.35f, 0.3f, 1), "G3", 2.6f, "animators/boss_golem3", "", false, true},
+    {"BossBandit2", "capsule", "stripes", Color(0.7f, 0.3f, 0.2f, 1), "B2", 2.0f, "animators/boss_bandit2", "", false, true},
+    {"BossDN3", "star", "grid", Color(0.25f, 0.25f, 0.45f, 1), "D3", 2.2f, "animators/enemy_ranged", "EnemyGuidedBolt", false, true},
+    {"BossOrge3", "circle", "checker", Color(0.45f, 0.6f, 0.3f, 1), "O3", 2.6f, "animators/boss_orge3", "", false, true},
+    {"BossPhantom2", "diamond", "grid", Color(0.6f, 0.5f, 0.85f, 1), "P2", 2.2f, "animators/enemy_ranged", "EnemyFastBolt", false, true},
+    {"BossShadow3", "star", "stripes", Color(0.2f, 0.15f, 0.25f, 1), "S3", 2.4f, "animators/enemy_ranged", "EnemyFastBolt", false, true},
+};
+
+// The stage-1 row of each kind (children and the knight's boss copy take their parent's).
+std::map<std::string, E_EnemyInfo*> StageOneRows() {
+    std::map<std::string, E_EnemyInfo*> rows;
     StageUnitDatabase::Instance();  // the save file, when there is one, is loaded first
     DbTable* table = TableDatabase::Instance().TableByName("StageActorData");
     auto* data = EntityCast<E_StageActorData>(
         table ? table->RowById(EntityId::FromText(StageUnitDatabase::kStageActorDataId)) : nullptr);
-    std::vector<E_AllStageActorData*>* stagesRef = data ? data->f_AllStageActorData() : nullptr;
-    if (!stagesRef) return;
-    // Copies: the nested lists are refilled by the next read.
-    const std::vector<E_AllStageActorData*> stages = *stagesRef;
-    for (E_AllStageActorData* stage : stages) {
-        std::vector<E_EnemyInfo*>* enemiesRef = stage ? stage->f_EnemyInfo() : nullptr;
-        if (!enemiesRef) continue;
-        const std::vector<E_EnemyInfo*> enemies = *enemiesRef;
-        for (E_EnemyInfo* info : enemies) {
-            if (!info) continue;
-            const std::string kind = info->f_prefab().name;
-            if (kind.empty() || registry.Has(kind) || kind.rfind("Boss", 0) == 0) continue;
-            const bool ranged = info->f_attackRange() > 3.f;
+    std::vector<E_AllStageActorData*>* stages = data ? data->f_AllStageActorData() : nullptr;
+    if (!stages || stages->empty() || !stages->front()) return rows;
+    std::vector<E_EnemyInfo*>* enemiesRef = stages->front()->f_EnemyInfo();
+    if (!enemiesRef) return rows;
+    const std::vector<E_EnemyInfo*> enemies = *enemiesRef;
+    for (E_EnemyInfo* info : enemies)
+        if (info) rows[info->f_prefab().name] = info;
+    return rows;
+}
+
+E_EnemyInfo* RowOf(const std::map<std::string, E_EnemyInfo*>& rows, std::string kind) {
+    if (kind == "EnemyBatChild") kind = "EnemyBat";
+    if (kind == "EnemyGhostChild") kind = "EnemyGhost";
+    if (kind == "EnemyDNKnightBoss") kind = "EnemyDNKnight";
+    auto it = rows.find(kind);
+    return it == rows.end() ? nullptr : it->second;
+}
+
+void ApplyRow(EnemyActor& enemy, E_EnemyInfo* row, float stageHealth, float stageDps) {
+    if (!row) return;
+    ActorInfo& info = enemy.m_Info;
+    info.MaxHealth = info.Health = row->f_health();
+    info.Damage = row->f_damage();
+    info.AttackRange = row->f_attackRange();
+    // The notice range stays the fighter's default: the rows' 5-11 units leave a stage's far
+    // enemies standing until the hero walks up to them, and the arenas are small enough that
+    // every enemy should join the fight.
+    info.AutoAttackRange = std::max(info.AutoAttackRange, row->f_autoAttackRange());
+    info.MoveSpeed = row->f_moveSpeed();
+    // The stage hands each enemy a share of its totals; the share keeps a stage-1 fighter at
+    // the numbers of its row.
+    if (stageHealth > 0) enemy.m_HealthWeight = row->f_health() / stageHealth;
+    if (stageDps > 0) enemy.m_DamageWeight = row->f_damage() / stageDps;
+}
+
+// The first major stage's default totals, which the weights are measured against.
+void StageOneTotals(float& health, float& dps) {
+    health = 550.f;
+    dps = 55.f;
+    auto text = Assets::LoadText("data/stage_tuning.json");
+    if (!text) return;
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object() || !doc.contains("normal") || !doc["normal"].is_array() || doc["normal"].empty()) return;
+    const nlohmann::json& first = doc["normal"][0];
+    if (first.contains("m_DefaultTotalHealth") && first["m_DefaultTotalHealth"].is_number())
+        health = first["m_DefaultTotalHealth"].get<float>();
+    if (first.contains("m_DefaultDPS") && first["m_DefaultDPS"].is_number()) dps = first["m_DefaultDPS"].get<float>();
+}
+}  // namespace
+
+void RegisterPlainKinds() {
+    TemplateRegistry& registry = TemplateRegistry::Instance();
+    EnsureCastTemplates();
+    // The tables load on first use: a stage opened straight from the command line reaches here
+    // before anything else has read them.
+    const std::map<std::string, E_EnemyInfo*> rows = StageOneRows();
+    float stageHealth = 0, stageDps = 0;
+    StageOneTotals(stageHealth, stageDps);
+    for (const KindRow& k : kKinds) {
+        if (registry.Has(k.kind)) continue;
+        E_EnemyInfo* row = RowOf(rows, k.kind);
+        registry.Register(k.kind, [&](SceneObject& root) {
             Look look;
-            look.label = LabelOf(kind);
+            look.sprite = k.sprite;
+            look.size = k.size;
+            look.color = k.color;
+            look.label = k.label;
+            look.animator = k.animator;
+            EnemyActor& enemy = Build<EnemyActor>(root, look);
+            if (FighterLook* body = root.GetComponent<FighterLook>())
+                if (SpriteRenderer* shape = body->m_Body.Get()) {
+                    shape->m_Pattern = k.pattern;
+                    shape->m_PatternColor = Color(0, 0, 0, 0.3f);
+                }
+            const bool ranged = k.shot[0] != '\0';
+            enemy.m_AttackByCollision = !ranged;
+            enemy.m_IsBoss = k.boss;
+            enemy.m_IsFlyingUnit = k.flying;
             if (ranged) {
-                look.sprite = "diamond";
-                look.color = Color(0.9f, 0.45f, 0.15f, 1);
-                look.animator = "animators/enemy_ranged";
+                root.AddComponent<CastBuilder>();
+                if (registry.Has(k.shot)) enemy.m_MagicCastPrefab.Reset(registry.Get(k.shot));
             }
-            registry.Register(kind, [&](SceneObject& root) {
-                EnemyActor& enemy = Build<EnemyActor>(root, look);
-                enemy.m_AttackByCollision = !ranged;
-                // The stage's numbers give the damage per attack; the clip does not derive it.
-                enemy.m_IsDamageAssigned = true;
-            });
-        }
+            ApplyRow(enemy, row, stageHealth, stageDps);
+            if (NavAgent* agent = root.GetComponent<NavAgent>()) {
+                if (enemy.m_Info.MoveSpeed > 0) agent->SetSpeed(enemy.m_Info.MoveSpeed);
+                agent->SetStoppingDistance(std::max(0.6f, enemy.m_Info.AttackRange * 0.8f));
+            }
+            // The row gives the damage per attack; the clip does not derive it.
+            enemy.m_IsDamageAssigned = true;
+        });
     }
 }
 

@@ -2,7 +2,7 @@
 // The template every enemy kind is built on: body shape, model, "Selection" ring, own health
 // bar on a world canvas, floating damage numbers, collider on "Enemy" and the animator. The
 // kinds add their own component (an EnemyActor or a subclass) and their look; the plain melee
-// and ranged templates stand for every stage kind that has no template of its own yet.
+// and the bosses are rows of one table in RegisterPlainKinds.
 #include <string>
 
 #include "engine/core/Color.h"
@@ -27,8 +27,8 @@ Fighter& Build(engine::SceneObject& root, const Look& look);
 // The shared part, for a fighter already on `root`.
 void Dress(engine::SceneObject& root, EnemyActor& fighter, const Look& look);
 
-// Plain templates under the stage kinds' names that have none ("EnemyClub", "EnemyArcher", ...):
-// melee when the kind's attack range is short, ranged otherwise.
+// The templates of every enemy kind and boss under the names the stage rows use ("EnemyClub",
+// "BossGolem1", ...), with the stage-1 row's numbers and weights that keep a stage-1 fighter at them.
 void RegisterPlainKinds();
 // The flash material and the smoke puff the enemies take from the scene's shared assets.
 void AddSharedAssets(engine::Scene& scene);

@@ -1,0 +1,92 @@
+// Every enemy kind and boss the stage rows name has its own template: one fighter, the stage-1
+// row's numbers, a look no other kind shares, and a shot for the ranged ones.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "battle/actors/FighterBody.h"
+#include "battle/actors/HeroTemplates.h"
+#include "battle/combat/CastBuilder.h"
+#include "battle/enemies/EnemyActor.h"
+#include "battle/enemies/EnemyTemplate.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/db/TableDatabase.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/render/SpriteRenderer.h"
+#include "playerdata/StageUnitDatabase.h"
+#include "tables/E_AllStageActorData.h"
+#include "tables/E_EnemyInfo.h"
+#include "tables/E_StageActorData.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<E_EnemyInfo*> StageOneRows() {
+    DbTable* table = TableDatabase::Instance().TableByName("StageActorData");
+    auto* data = EntityCast<E_StageActorData>(table->RowById(EntityId::FromText(StageUnitDatabase::kStageActorDataId)));
+    return *(*data->f_AllStageActorData()).front()->f_EnemyInfo();
+}
+
+TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
+    TemplateRegistry& registry = TemplateRegistry::Instance();
+    registry.Clear();
+    EnemyTemplate::RegisterPlainKinds();
+    const std::vector<E_EnemyInfo*> rows = StageOneRows();
+    ASSERT_GE(rows.size(), 24u);
+    std::set<std::tuple<std::string, std::string, std::string>> looks;
+    for (E_EnemyInfo* row : rows) {
+        const std::string kind = row->f_prefab().name;
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(registry.Has(kind));
+        SceneObject& tpl = *registry.Get(kind);
+        ASSERT_EQ(tpl.GetComponentsInChildren<EnemyActor>(true).size(), 1u);
+        EnemyActor& enemy = *tpl.GetComponent<EnemyActor>();
+        EXPECT_EQ(enemy.m_ActorType, Actor::Type::ENEMY);
+        EXPECT_EQ(tpl.Tag(), "Enemy");
+        EXPECT_FLOAT_EQ(enemy.m_Info.MaxHealth, row->f_health());
+        EXPECT_FLOAT_EQ(enemy.m_Info.Damage, row->f_damage());
+        EXPECT_FLOAT_EQ(enemy.m_Info.AttackRange, row->f_attackRange());
+        // The stage's share of its stage-1 totals (550 health, 55 damage) gives the row back.
+        EXPECT_NEAR(enemy.m_HealthWeight * 550.f, row->f_health(), 1e-3f);
+        EXPECT_NEAR(enemy.m_DamageWeight * 55.f, row->f_damage(), 1e-3f);
+        EXPECT_EQ(enemy.m_IsBoss, kind.rfind("Boss", 0) == 0);
+        // Ranged kinds shoot through a builder; melee kinds strike by contact.
+        const bool shoots = enemy.m_MagicCastPrefab.Get() != nullptr;
+        EXPECT_EQ(shoots, tpl.GetComponent<CastBuilder>() != nullptr);
+        EXPECT_EQ(enemy.m_AttackByCollision, !shoots);
+        if (!enemy.m_IsBoss && row->f_attackRange() > 5.f) EXPECT_TRUE(shoots);
+        // Fliers go without an agent; walkers walk at the row's speed.
+        if (!enemy.m_IsFlyingUnit && row->f_moveSpeed() > 0) {
+            auto* agent = tpl.GetComponent<NavAgent>();
+            ASSERT_NE(agent, nullptr);
+            EXPECT_FLOAT_EQ(agent->speed(), row->f_moveSpeed());
+        }
+        FighterLook* look = tpl.GetComponent<FighterLook>();
+        ASSERT_NE(look, nullptr);
+        SpriteRenderer* body = look->m_Body.Get();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->m_Label.size(), 2u);
+        EXPECT_TRUE(looks.insert({body->m_Sprite, body->m_Pattern, body->m_Label}).second) << "look shared";
+        const float size = body->m_Size.x;
+        if (enemy.m_IsBoss) EXPECT_GE(size, 2.f);
+        else EXPECT_LE(size, 1.3f);
+    }
+    for (const char* extra : {"EnemyBatChild", "EnemyGhostChild", "EnemyDNKnightBoss"}) {
+        SCOPED_TRACE(extra);
+        ASSERT_TRUE(registry.Has(extra));
+        EXPECT_NE(registry.Get(extra)->GetComponent<EnemyActor>(), nullptr);
+    }
+    registry.Clear();
+}
+
+TEST(EnemyKinds, TheHeroShootsThroughABuilder) {
+    TemplateRegistry& registry = TemplateRegistry::Instance();
+    registry.Clear();
+    EXPECT_NE(HeroTemplate().GetComponent<CastBuilder>(), nullptr);
+    registry.Clear();
+}
+
+}  // namespace
