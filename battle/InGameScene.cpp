@@ -138,7 +138,9 @@ SceneObject& BuildGiveUp(SceneObject& stageRoot) {
         auto* c = w.AddComponent<engine::CircleCollider>();
         c->SetRadius(0.7f);
         c->SetTrigger(true);
-        auto* r = w.AddComponent<engine::SpriteRenderer>();
+        // The ring is the waypoint's visible part, on a child so that hiding can shrink it.
+        SceneObject& visual = w.CreateChild("Visual");
+        auto* r = visual.AddComponent<engine::SpriteRenderer>();
         r->m_Sprite = "ring";
         r->m_Size = {1.6f, 1.6f};
         r->m_RingWidth = 0.22f;
@@ -148,8 +150,12 @@ SceneObject& BuildGiveUp(SceneObject& stageRoot) {
         r->m_LabelColor = s.color;
         r->SetSortingOrder(12);
     }
-    group.Child(0)->AddComponent<WaypointSelectCard>();
-    group.Child(1)->AddComponent<WaypointContinue>();
+    WaypointObject* card = group.Child(0)->AddComponent<WaypointSelectCard>();
+    WaypointObject* heal = group.Child(1)->AddComponent<WaypointContinue>();
+    for (WaypointObject* w : {card, heal}) {
+        w->m_Parents.emplace_back(w->Owner().Child(0));
+        w->m_Scale = 1.f;
+    }
     group.SetActive(false);
     return group;
 }

@@ -1,13 +1,9 @@
 #pragma once
-// The rest stage's card waypoint: walking into it once opens a card choice.
-#include "engine/core/Component.h"
+// The rest stage's card waypoint: walking into it once opens a card choice; choosing the heal
+// waypoint hides it.
+#include "battle/stage/WaypointObject.h"
 
-class WaypointSelectCard : public engine::ComponentT<WaypointSelectCard> {
-public:
-    bool isUsable = true;  // cleared once the hero has used it (or the other waypoint)
-
-    template <class V>
-    void Fields(V& v) {
-        v("isUsable", isUsable);
-    }
+class WaypointSelectCard : public engine::ComponentT<WaypointSelectCard, WaypointObject> {
+protected:
+    const char* HideEvent() const override { return "WAYPOINT_HIDE_SELECT_CARD"; }
 };

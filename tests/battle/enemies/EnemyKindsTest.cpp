@@ -57,7 +57,9 @@ TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
         const bool shoots = enemy.m_MagicCastPrefab.Get() != nullptr;
         EXPECT_EQ(shoots, tpl.GetComponent<CastBuilder>() != nullptr);
         EXPECT_EQ(enemy.m_AttackByCollision, !shoots);
-        if (!enemy.m_IsBoss && row->f_attackRange() > 5.f) EXPECT_TRUE(shoots);
+        if (!enemy.m_IsBoss && row->f_attackRange() > 5.f) {
+            EXPECT_TRUE(shoots);
+        }
         // Fliers go without an agent; walkers walk at the row's speed.
         if (!enemy.m_IsFlyingUnit && row->f_moveSpeed() > 0) {
             auto* agent = tpl.GetComponent<NavAgent>();
@@ -71,8 +73,11 @@ TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
         EXPECT_EQ(body->m_Label.size(), 2u);
         EXPECT_TRUE(looks.insert({body->m_Sprite, body->m_Pattern, body->m_Label}).second) << "look shared";
         const float size = body->m_Size.x;
-        if (enemy.m_IsBoss) EXPECT_GE(size, 2.f);
-        else EXPECT_LE(size, 1.3f);
+        if (enemy.m_IsBoss) {
+            EXPECT_GE(size, 2.f);
+        } else {
+            EXPECT_LE(size, 1.3f);
+        }
     }
     for (const char* extra : {"EnemyBatChild", "EnemyGhostChild", "EnemyDNKnightBoss"}) {
         SCOPED_TRACE(extra);
