@@ -166,7 +166,9 @@ bool EnemyActor::OnAnimationEvent(const std::string& name, const std::string& ar
     if (name == "AssignDamageIfNotAssigned" || name == "TryAssignDamage") AssignDamageIfNotAssigned();
     else if (name == "UnlockPatrolFlag") UnlockPatrolFlag();
     else if (name == "HideAttackArea") HideAttackArea();
-    else return AIActor::OnAnimationEvent(name, argument);
+    else if (name == "SFootR" || name == "SFootL") {
+        // The big bodies' steps: the heavy walk has no sound of its own yet.
+    } else return AIActor::OnAnimationEvent(name, argument);
     return true;
 }
 
