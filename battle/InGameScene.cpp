@@ -28,6 +28,7 @@
 #include "battle/stage/TutorialStageMaker.h"
 #include "battle/stage/WaypointContinue.h"
 #include "battle/stage/WaypointSelectCard.h"
+#include "battle/tutorial/TutorialStepsBuild.h"
 #include "battle/tutorial/TutorialText.h"
 #include "battle/stage/Loot.h"
 #include "battle/stage/LootBuild.h"
@@ -266,8 +267,8 @@ void BuildInGameScene(engine::Scene& scene) {
         player->m_ManaGauge.Reset(cards.mana);
         player->m_FeverBar.Reset(cards.fever);
     }
-    SceneObject& header = headerView->Owner();
-    tutorialMaker->tutorialText.Reset(header.CreateChild("TutorialText").AddComponent<TutorialText>());
+    tutorialMaker->tutorialText.Reset(&TutorialStepsBuild::Caption(hud));
+    TutorialStepsBuild::Steps(scene, tutorialMaker->Owner(), *tutorialMaker);
     stage->m_HeaderViewController.Reset(headerView);
     stage->m_StageProgressBar.Reset(&BuildProgressBar(hud));
 

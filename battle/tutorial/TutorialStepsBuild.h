@@ -1,0 +1,16 @@
+#pragma once
+// Puts the tutorial stage's script into the battle scene: the caption over the field and the nine
+// steps in the order the player meets them (minor stages 0-8).
+#include "engine/core/Scene.h"
+
+class TutorialStageMaker;
+class TutorialText;
+
+namespace TutorialStepsBuild {
+
+// The three-layer caption, centred over the upper field on the canvas `parent`.
+TutorialText& Caption(engine::SceneObject& parent);
+// The steps under `parent`, filled into the maker's list; the dodge control is found in `scene`.
+void Steps(engine::Scene& scene, engine::SceneObject& parent, TutorialStageMaker& maker);
+
+}  // namespace TutorialStepsBuild
