@@ -159,7 +159,7 @@ TEST_F(StageDriverTest, TheEndOfTheMajorStageBroadcastsOnceAndNotTheMissionInThe
     struct Case {
         int major, minor;
         std::vector<std::string> expected;
-    } cases[] = {{1, 15, {"CLEAR_ALL_STAGE", "CLEAR_A_STAGE=1"}}, {0, 0, {"CLEAR_ALL_STAGE"}}};
+    } cases[] = {{1, 15, {"CLEAR_ALL_STAGE", "CLEAR_A_STAGE=1"}}, {0, 8, {"CLEAR_ALL_STAGE"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.major);
         StageManager& stage = Open(c.major, c.minor);
