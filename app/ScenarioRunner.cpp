@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "playerdata/UserInfoDatabase.h"
 
 namespace app {
@@ -152,6 +153,8 @@ const std::map<std::string, StepHandler>& StepKinds() {
                                [](StepContext& c) { return "scene \"" + Field(c, "scene") + "\" was not loaded"; })},
         {"wait_object", WaitFor([](StepContext& c) { return FindActiveObject(c.engine, Field(c, "object")) != nullptr; },
                                 [](StepContext& c) { return "object '" + Field(c, "object") + "' was not active"; })},
+        {"wait_gone", WaitFor([](StepContext& c) { return FindActiveObject(c.engine, Field(c, "object")) == nullptr; },
+                              [](StepContext& c) { return "object '" + Field(c, "object") + "' was still active"; })},
         {"wait_text", WaitFor([](StepContext& c) { return TextShown(c.engine, Field(c, "text")); },
                               [](StepContext& c) { return "no text showing \"" + Field(c, "text") + "\""; })},
         {"frames",
@@ -206,9 +209,15 @@ const std::map<std::string, StepHandler>& StepKinds() {
                  glm::vec2 dir = ReadPoint(c.step.at("dir"));
                  if (glm::length(dir) > 0) dir = glm::normalize(dir);
                  glm::vec2 base = stick->m_Center;
+                 // A press the canvas takes (a loading screen, a popup) never reaches the stick.
+                 if (engine::Graphic* cover = engine::UiSystem::Raycast(base))
+                     return c.Fail("the joystick is covered by '" + cover->Owner().Name() + "'");
                  c.point = base + dir * stick->m_Radius;
                  c.platform.Queue([base] { engine::Input::PointerDown(base); });
              } else if (c.frame <= frames) {
+                 engine::Scene* scene = c.engine.Scenes().ActiveScene();
+                 engine::Joystick* stick = scene ? scene->FindObjectOfType<engine::Joystick>() : nullptr;
+                 if (c.frame > 1 && (!stick || !stick->IsHeld())) return c.Fail("the joystick let go of the finger");
                  glm::vec2 p = c.point;
                  c.platform.Queue([p] { engine::Input::PointerMove(p); });
              } else {
