@@ -269,6 +269,7 @@ void BuildInGameScene(engine::Scene& scene) {
     }
     tutorialMaker->tutorialText.Reset(&TutorialStepsBuild::Caption(hud));
     TutorialStepsBuild::Steps(scene, tutorialMaker->Owner(), *tutorialMaker);
+    TutorialStepsBuild::Hints(UiBuild::Canvas(scene, "TutorialOverlayCanvas", 20));
     stage->m_HeaderViewController.Reset(headerView);
     stage->m_StageProgressBar.Reset(&BuildProgressBar(hud));
 

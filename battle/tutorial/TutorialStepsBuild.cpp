@@ -5,7 +5,11 @@
 #include "battle/hud/DodgeButton.h"
 #include "battle/stage/TutorialStageMaker.h"
 #include "battle/tutorial/TutorialSteps.h"
+#include "battle/tutorial/AttentionBox.h"
+#include "battle/tutorial/TutorialContent.h"
+#include "battle/tutorial/TutorialOverlayView.h"
 #include "battle/tutorial/TutorialText.h"
+#include "engine/ui/Canvas.h"
 #include "foundation/views/UiBuild.h"
 
 namespace TutorialStepsBuild {
@@ -75,6 +79,69 @@ void Steps(engine::Scene& scene, engine::SceneObject& parent, TutorialStageMaker
     FixedMap(AddStep<Tutorial07Info>(parent, maker, "Tutorial07", "TUTORIAL_STAGE_07"), "tutorial_07", Size::_11x19,
              {"EnemyWolf", "EnemyArcher", "EnemyClub"});
     AddStep<Tutorial08Info>(parent, maker, "Tutorial08", "TUTORIAL_STAGE_08");
+}
+
+namespace {
+struct HintPlace {
+    const char* key;
+    glm::vec2 anchor;  // the control's point of the canvas
+    glm::vec2 offset;
+    glm::vec2 size;
+    glm::vec2 boxOffset;  // the message box, from the screen centre
+};
+// One per minor stage 0-9 of major stage 1, each frame over what its text names.
+constexpr HintPlace kHints[] = {
+    {"TUTORIAL_HINT_1", {0.5f, 1}, {0, -55}, {1080, 110}, {0, 500}},       // the header (health)
+    {"TUTORIAL_HINT_2", {0.5f, 0}, {0, 95}, {540, 90}, {0, -450}},         // mana gauge
+    {"TUTORIAL_HINT_3", {1, 0}, {-110, 150}, {170, 170}, {0, -450}},       // card deck button
+    {"TUTORIAL_HINT_4", {0.5f, 0}, {0, 150}, {540, 60}, {0, -450}},        // fever gauge
+    {"TUTORIAL_HINT_5", {0.5f, 0}, {0, 150}, {540, 60}, {0, -450}},        // fever gauge
+    {"TUTORIAL_HINT_6", {0, 1}, {120, -55}, {220, 100}, {0, 500}},         // the run's purse
+    {"TUTORIAL_HINT_7", {0.5f, 1}, {0, -250}, {700, 160}, {0, 300}},       // the torches by the door
+    {"TUTORIAL_HINT_8", {0, 0}, {110, 150}, {170, 170}, {0, -450}},        // minion (dodge) button
+    {"TUTORIAL_HINT_9", {0.5f, 0.5f}, {0, 0}, {900, 700}, {0, -550}},      // the field
+    {"TUTORIAL_HINT_10", {1, 1}, {-100, -55}, {130, 110}, {0, 500}},       // pause button
+};
+}  // namespace
+
+TutorialOverlayView& Hints(engine::SceneObject& canvas) {
+    engine::SceneObject& root = UiBuild::Fill(canvas, "TutorialOverlay");
+    auto* view = root.AddComponent<TutorialOverlayView>();
+
+    engine::SceneObject& frame = UiBuild::Centered(root, "Attention", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    view->m_Attention.Reset(frame.AddComponent<engine::CanvasGroup>());
+    frame.AddComponent<AttentionBox>()->m_TutorialOverlayView.Reset(view);
+    UiBuild::AddImage(frame, engine::Color(1.f, 0.86f, 0.2f, 0.25f));
+    for (int side = 0; side < 4; ++side) {  // a bright border around the control
+        glm::vec2 amin = side == 0 ? glm::vec2(0, 1) : side == 1 ? glm::vec2(0, 0) : side == 2 ? glm::vec2(0, 0) : glm::vec2(1, 0);
+        glm::vec2 amax = side == 0 ? glm::vec2(1, 1) : side == 1 ? glm::vec2(1, 0) : side == 2 ? glm::vec2(0, 1) : glm::vec2(1, 1);
+        glm::vec2 sd = side < 2 ? glm::vec2(12, 8) : glm::vec2(8, 12);
+        engine::SceneObject& edge = UiBuild::Rect(frame, "Edge", amin, amax, {0.5f, 0.5f}, {0, 0}, sd);
+        UiBuild::AddImage(edge, engine::Color(1.f, 0.9f, 0.25f, 1)).SetRaycastTarget(false);
+    }
+
+    engine::SceneObject& box = UiBuild::Centered(root, "MessageBox", {0.5f, 0.5f}, {0, 0}, {900, 170});
+    view->m_MessageBox.Reset(box.AddComponent<engine::CanvasGroup>());
+    UiBuild::AddImage(box, engine::Color(0.05f, 0.06f, 0.1f, 0.88f));
+    engine::Text& message = UiBuild::AddLabel(UiBuild::Centered(box, "Message", {0.5f, 0.5f}, {0, 0}, {860, 150}), "", 40,
+                                              engine::Color(1, 0.96f, 0.85f, 1));
+    message.SetRaycastTarget(false);
+    view->m_Message.Reset(&message);
+
+    engine::SceneObject& model = root.CreateChild("DataModel");
+    view->m_DataModel.Reset(&model);
+    for (const HintPlace& h : kHints) {
+        engine::SceneObject& rec = UiBuild::Fill(model, h.key);
+        auto* content = rec.AddComponent<TutorialContent>();
+        content->key = h.key;
+        content->messageKey = h.key;
+        engine::SceneObject& at = UiBuild::Centered(rec, "AttentionBox", h.anchor, h.offset, h.size);
+        engine::SceneObject& mb = UiBuild::Centered(rec, "MessageBox", {0.5f, 0.5f}, h.boxOffset, {900, 170});
+        content->attentionBox.Reset(at.GetComponent<engine::RectTransform>());
+        content->messageBox.Reset(mb.GetComponent<engine::RectTransform>());
+        view->m_TutorialKeys.emplace_back(h.key);
+    }
+    return *view;
 }
 
 }  // namespace TutorialStepsBuild

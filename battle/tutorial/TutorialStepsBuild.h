@@ -5,6 +5,7 @@
 
 class TutorialStageMaker;
 class TutorialText;
+class TutorialOverlayView;
 
 namespace TutorialStepsBuild {
 
@@ -12,5 +13,7 @@ namespace TutorialStepsBuild {
 TutorialText& Caption(engine::SceneObject& parent);
 // The steps under `parent`, filled into the maker's list; the dodge control is found in `scene`.
 void Steps(engine::Scene& scene, engine::SceneObject& parent, TutorialStageMaker& maker);
+// The stage hints of major stage 1 over the battle interface on `canvas`.
+TutorialOverlayView& Hints(engine::SceneObject& canvas);
 
 }  // namespace TutorialStepsBuild

@@ -17,6 +17,7 @@
 #include "battle/stage/Loot.h"
 #include "battle/stage/StageManager.h"
 #include "battle/stage/TutorialStageMaker.h"
+#include "battle/tutorial/TutorialOverlayView.h"
 #include "battle/tutorial/TutorialSteps.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
@@ -155,6 +156,38 @@ TEST_F(TutorialStageTest, WalksTheNineStepsToTheResultAndStoresTheClear) {
     EXPECT_EQ(TutorialEvents(), (std::vector<std::string>{"tutorial_start_1", "tutorial_start_4", "tutorial_start_3",
                                                           "tutorial_start_2", "tutorial_start_5", "tutorial_start_6",
                                                           "tutorial_start_7", "tutorial_start_8"}));
+}
+
+// Hints: one at a time, the next from the queue after about 5.25 s, a shown one not again, a
+// door walk puts a hint away, and a minor stage past the list ends the hints for good.
+TEST_F(TutorialStageTest, StageHintsQueueShowOnceAndEndForGood) {
+    auto* view = FindObjectOfType<TutorialOverlayView>(true);
+    ASSERT_TRUE(view);
+    Settings::DeleteKey("CLEAR_ALL_TUTORIAL");
+    ASSERT_EQ(view->m_TutorialKeys.size(), 10u);
+    EventManager& bus = EventManager::Instance();
+    bus.Broadcast("SHOW_TUTORIAL", BoxedValue(0));
+    StepFrames(2);
+    bus.Broadcast("SHOW_TUTORIAL", BoxedValue(1));
+    EXPECT_TRUE(view->IsContentShowing());
+    EXPECT_TRUE(view->m_Attention->Owner().ActiveSelf());
+    EXPECT_EQ(view->QueueSize(), 1u);
+    StepSeconds(5.5f);
+    EXPECT_TRUE(view->IsContentShowing());  // the queued one
+    EXPECT_EQ(view->QueueSize(), 0u);
+    bus.Broadcast("CLOSE_TUTORIAL");
+    EXPECT_FALSE(view->IsContentShowing());
+    EXPECT_FALSE(view->m_Attention->Owner().ActiveSelf());
+    bus.Broadcast("SHOW_TUTORIAL", BoxedValue(0));  // shown before: nothing
+    StepFrames(2);
+    EXPECT_FALSE(view->IsContentShowing());
+    bus.Broadcast("SHOW_TUTORIAL", BoxedValue(10));
+    EXPECT_TRUE(view->IsClearAllTutorial());
+    EXPECT_EQ(Settings::GetInt("CLEAR_ALL_TUTORIAL", 0), 1);
+    bus.Broadcast("SHOW_TUTORIAL", BoxedValue(2));
+    StepFrames(2);
+    EXPECT_FALSE(view->IsContentShowing());
+    Settings::DeleteKey("CLEAR_ALL_TUTORIAL");
 }
 
 }  // namespace
