@@ -81,8 +81,13 @@ void Joystick::OnDeactivated() {
     m_PointerWasHeld = false;
 }
 
+bool Joystick::IsShown() const {
+    if (!m_Visible) return false;
+    return m_Held || !UiSystem::TakesPointer(m_Base);
+}
+
 void Joystick::Draw(Graphics& graphics) const {
-    if (!m_Visible || !graphics.Renderer()) return;
+    if (!graphics.Renderer() || !IsShown()) return;
     float s = graphics.CanvasScale();
     auto px = [&](glm::vec2 c) { return glm::vec2(c.x * s, float(graphics.PixelHeight()) - c.y * s); };
     glm::vec2 base = px(m_Base);

@@ -46,6 +46,10 @@ public:
 
     // One read of engine::Input (the JoystickSystem calls it every frame).
     void ReadPointer();
+    // Drawn while held, and at rest only where nothing on the canvas that takes the pointer
+    // covers it: a popup or a dimmed screen over the field hides the idle stick with the rest
+    // of the field, since a press there would be the canvas's anyway.
+    bool IsShown() const;
     void Draw(Graphics& graphics) const;
 
     void OnActivated() override;

@@ -146,8 +146,12 @@ TEST_F(TutorialStageTest, WalksTheNineStepsToTheResultAndStoresTheClear) {
             std::vector<std::string> hand = CardManager::Instance()->GetMyCardsIdList();
             EXPECT_NE(std::find(hand.begin(), hand.end(), Tutorial04Info::kGivenCard), hand.end());
         }
-        if (minor == 5) EXPECT_TRUE(FindObjectOfType<DodgeButton>(true)->Owner().ActiveSelf());
-        if (minor == 6) EXPECT_TRUE(PlayerActor::Instance()->nowOnTutorial);
+        if (minor == 5) {
+            EXPECT_TRUE(FindObjectOfType<DodgeButton>(true)->Owner().ActiveSelf());
+        }
+        if (minor == 6) {
+            EXPECT_TRUE(PlayerActor::Instance()->nowOnTutorial);
+        }
         EXPECT_EQ(Settings::GetInt("CLEAR_TUTORIAL", 0), minor == 8 ? 1 : 0);
         stage->GoToNextStage();
         StepSeconds(3.f);

@@ -105,6 +105,31 @@ TEST_F(JoystickTest, HidingAHeldStickReleasesItAndDeadListenersAreDropped) {
     EXPECT_TRUE(stick->IsHeld());
 }
 
+TEST_F(JoystickTest, AnIdleStickUnderAPopupIsNotShownButAHeldOneStays) {
+    UiSystem::Ensure(*engine);
+    auto at = [](glm::vec2 p) { return p - glm::vec2(540, 960); };
+    stick->m_Center = {540, 320};
+    SceneObject& canvas = ui_test::MakeCanvas(Scene());
+    Step();
+    EXPECT_TRUE(stick->IsShown());
+
+    // Holding the stick, then a dimmed popup opens over the field: the held stick stays drawn.
+    ui_test::Pointer pointer(*engine);
+    pointer.Down({540, 320});
+    ASSERT_TRUE(stick->IsHeld());
+    SceneObject& dim = ui_test::MakeRect(canvas, "Dim", at({540, 960}), {1080, 1920});
+    Step();
+    EXPECT_TRUE(stick->IsShown());
+    pointer.Up({540, 320});
+    EXPECT_FALSE(stick->IsShown()) << "at rest under the popup";
+
+    dim.SetActive(false);
+    Step();
+    EXPECT_TRUE(stick->IsShown());
+    stick->m_Visible = false;
+    EXPECT_FALSE(stick->IsShown());
+}
+
 TEST_F(JoystickTest, APressTheCanvasTakesLeavesTheStickIdle) {
     UiSystem::Ensure(*engine);
     // Canvas points to a rectangle centred on the 1080 x 1920 canvas.
