@@ -264,17 +264,17 @@ engine::SceneObject* ActorManager::MakeStandIn(const std::string& kind) {
     bool boss = kind.rfind("Boss", 0) == 0;
     if (boss) standIn->m_MaxHealth = 1000;
     // A plain fighter with the kind's name: it stands, can be aimed at, shot and killed.
-    FighterBodySpec spec;
-    spec.letter = LabelOf(kind);
-    spec.color = boss ? engine::Color(0.55f, 0.1f, 0.75f, 1) : engine::Color(0.85f, 0.2f, 0.2f, 1);
-    spec.allySide = false;
-    spec.radius = boss ? 0.8f : 0.4f;
-    FighterParts parts = BuildFighterBody(made, spec);
+    FighterBodyLook bodyLook;
+    bodyLook.letter = LabelOf(kind);
+    bodyLook.color = boss ? engine::Color(0.55f, 0.1f, 0.75f, 1) : engine::Color(0.85f, 0.2f, 0.2f, 1);
+    bodyLook.allySide = false;
+    bodyLook.radius = boss ? 0.8f : 0.4f;
+    FighterParts parts = BuildFighterBody(made, bodyLook);
     if (auto* body = made.GetComponent<engine::SpriteRenderer>()) {
         if (boss) body->m_Sprite = "star";
         body->m_LabelSize = boss ? 0.45f : 0.26f;
     }
-    made.AddComponent<engine::CapsuleCollider>()->SetRadius(spec.radius);
+    made.AddComponent<engine::CapsuleCollider>()->SetRadius(bodyLook.radius);
     auto* enemy = made.AddComponent<EnemyActor>();
     parts.ApplyTo(*enemy);
     enemy->m_Info.Health = enemy->m_Info.MaxHealth = standIn->m_MaxHealth;

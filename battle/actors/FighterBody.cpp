@@ -32,19 +32,19 @@ SceneObject& Child(SceneObject& parent, const char* name, glm::vec3 local = {0, 
 
 }  // namespace
 
-FighterParts BuildFighterBody(SceneObject& root, const FighterBodySpec& spec) {
+FighterParts BuildFighterBody(SceneObject& root, const FighterBodyLook& bodyLook) {
     FighterParts parts;
-    const float d = spec.radius * 2.f;
+    const float d = bodyLook.radius * 2.f;
 
     auto* body = root.AddComponent<engine::SpriteRenderer>();
     body->m_Sprite = "circle";
     body->m_Size = {d, d};
-    body->m_Color = spec.color;
+    body->m_Color = bodyLook.color;
     body->m_OutlineColor = Color(0.06f, 0.06f, 0.09f, 1);
     body->m_OutlineWidth = 2.f;
     body->m_ShowFacing = true;
-    body->m_Label = spec.letter;
-    body->m_LabelSize = spec.radius * 0.9f;
+    body->m_Label = bodyLook.letter;
+    body->m_LabelSize = bodyLook.radius * 0.9f;
     body->SetSortingOrder(20);
     parts.body = &root;
 
@@ -57,7 +57,7 @@ FighterParts BuildFighterBody(SceneObject& root, const FighterBodySpec& spec) {
     sel.SetActive(false);
     parts.selection = &sel;
 
-    SceneObject& arc = Child(root, "AttackArc", {0, 0, spec.radius + 0.18f});
+    SceneObject& arc = Child(root, "AttackArc", {0, 0, bodyLook.radius + 0.18f});
     auto* arcSprite = arc.AddComponent<engine::SpriteRenderer>();
     arcSprite->m_Sprite = "capsule";
     arcSprite->m_Size = {d * 0.95f, 0.16f};
@@ -71,7 +71,7 @@ FighterParts BuildFighterBody(SceneObject& root, const FighterBodySpec& spec) {
     canvas.AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
     parts.canvas = &canvas;
     SceneObject& barObj = UiBuild::Centered(canvas, "HealthBar", {0.5f, 0.5f}, {0, kBarAbove}, {kBarWidth, kBarHeight});
-    Color fill = spec.allySide ? Color(0.25f, 0.85f, 0.3f, 1) : Color(0.92f, 0.27f, 0.22f, 1);
+    Color fill = bodyLook.allySide ? Color(0.25f, 0.85f, 0.3f, 1) : Color(0.92f, 0.27f, 0.22f, 1);
     parts.bar = &UiBuild::AddBar(barObj, {kBarWidth, kBarHeight}, fill, Color(1.f, 0.95f, 0.85f, 1), Color(0.08f, 0.08f, 0.1f, 0.85f));
     SceneObject& numbers = UiBuild::Centered(canvas, "Numbers", {0.5f, 0.5f}, {0, kNumbersAbove}, {10, 10});
     parts.numbers = numbers.AddComponent<DamageTextGenerator>();
@@ -79,11 +79,11 @@ FighterParts BuildFighterBody(SceneObject& root, const FighterBodySpec& spec) {
     parts.model = &Child(root, "Model");
     parts.bodyBone = &Child(*parts.model, "Body");
     parts.head = &Child(*parts.model, "Head");
-    parts.rightHand = &Child(*parts.model, "RightHand", {spec.radius * 0.8f, 0, 0.1f});
-    parts.leftShield = &Child(*parts.model, "LeftShield", {-spec.radius * 0.8f, 0, 0.1f});
-    parts.firePoint = &Child(root, "FirePoint", {0, 0, spec.radius + 0.15f});
-    parts.groundFirePoint = &Child(root, "GroundFirePoint", {0, 0, spec.radius + 0.15f});
-    parts.backFirePoint = &Child(root, "BackFirePoint", {0, 0, -(spec.radius + 0.15f)});
+    parts.rightHand = &Child(*parts.model, "RightHand", {bodyLook.radius * 0.8f, 0, 0.1f});
+    parts.leftShield = &Child(*parts.model, "LeftShield", {-bodyLook.radius * 0.8f, 0, 0.1f});
+    parts.firePoint = &Child(root, "FirePoint", {0, 0, bodyLook.radius + 0.15f});
+    parts.groundFirePoint = &Child(root, "GroundFirePoint", {0, 0, bodyLook.radius + 0.15f});
+    parts.backFirePoint = &Child(root, "BackFirePoint", {0, 0, -(bodyLook.radius + 0.15f)});
     parts.backFirePoint->GetTransform().SetLocalEulerAngles({0, 180, 0});
 
     SceneObject& sparkle = Child(root, "Invincibility");
@@ -91,7 +91,7 @@ FighterParts BuildFighterBody(SceneObject& root, const FighterBodySpec& spec) {
     ps->m_Loop = true;
     ps->m_PlayOnAwake = true;
     ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
-    ps->m_ShapeRadius = spec.radius * 1.1f;
+    ps->m_ShapeRadius = bodyLook.radius * 1.1f;
     ps->m_StartSpeed = 0.2f;
     ps->m_StartLifetime = 0.5f;
     ps->m_StartSize = 0.12f;
@@ -104,7 +104,7 @@ FighterParts BuildFighterBody(SceneObject& root, const FighterBodySpec& spec) {
     auto* look = root.AddComponent<FighterLook>();
     look->m_Body = body;
     look->m_AttackArc = &arc;
-    look->m_AliveColor = spec.color;
+    look->m_AliveColor = bodyLook.color;
     return parts;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 
-struct FighterBodySpec {
+struct FighterBodyLook {
     std::string letter = "A";
     engine::Color color{0.35f, 0.6f, 0.95f, 1.f};
     bool allySide = true;      // the bar's fill: green for the hero's side, red for the others
@@ -56,7 +56,7 @@ private:
 
 // Builds the shared parts on `root` (on its layer); the caller adds its Actor kind and calls
 // ApplyTo.
-FighterParts BuildFighterBody(engine::SceneObject& root, const FighterBodySpec& spec);
+FighterParts BuildFighterBody(engine::SceneObject& root, const FighterBodyLook& bodyLook);
 
 // The floating-number label template ("DamageText"), made once.
 engine::SceneObject& DamageTextTemplate();

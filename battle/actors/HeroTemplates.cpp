@@ -102,12 +102,12 @@ engine::ParticleSystem& Particles(SceneObject& o, const Color& color, float rate
 void BuildHero(SceneObject& root) {
     root.SetLayer(engine::Layers::NameToLayer("Ally"));
     root.SetTag("Ally");
-    FighterBodySpec spec;
-    spec.letter = "H";
-    spec.color = kHeroBlue;
-    spec.allySide = true;
-    spec.radius = kHeroRadius;
-    FighterParts parts = BuildFighterBody(root, spec);
+    FighterBodyLook bodyLook;
+    bodyLook.letter = "H";
+    bodyLook.color = kHeroBlue;
+    bodyLook.allySide = true;
+    bodyLook.radius = kHeroRadius;
+    FighterParts parts = BuildFighterBody(root, bodyLook);
     parts.bar->SetSize(kHeroBarWidth, kHeroBarHeight);
 
     auto* collider = root.AddComponent<engine::CapsuleCollider>();

@@ -67,12 +67,12 @@ void BuildMinion(SceneObject& root, MinionUnitType kind) {
     const bool warrior = kind == MinionUnitType::Warrior;
     root.SetLayer(engine::Layers::NameToLayer("Ally"));
     root.SetTag("Ally");
-    FighterBodySpec spec;
-    spec.letter = warrior ? "W" : "A";
-    spec.color = warrior ? kWarriorColor : kArcherColor;
-    spec.allySide = true;
-    spec.radius = kRadius;
-    FighterParts parts = BuildFighterBody(root, spec);
+    FighterBodyLook bodyLook;
+    bodyLook.letter = warrior ? "W" : "A";
+    bodyLook.color = warrior ? kWarriorColor : kArcherColor;
+    bodyLook.allySide = true;
+    bodyLook.radius = kRadius;
+    FighterParts parts = BuildFighterBody(root, bodyLook);
     parts.bar->SetSize(50, 8);
 
     root.AddComponent<engine::CircleCollider>()->SetRadius(kRadius);

@@ -34,12 +34,12 @@ namespace EnemyTemplate {
 void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
     root.SetTag("Enemy");
     root.SetLayer(Layers::NameToLayer("Enemy"));
-    FighterBodySpec spec;
-    spec.letter = look.label;
-    spec.color = look.color;
-    spec.allySide = false;
-    spec.radius = look.size * 0.5f;
-    FighterParts parts = BuildFighterBody(root, spec);
+    FighterBodyLook bodyLook;
+    bodyLook.letter = look.label;
+    bodyLook.color = look.color;
+    bodyLook.allySide = false;
+    bodyLook.radius = look.size * 0.5f;
+    FighterParts parts = BuildFighterBody(root, bodyLook);
     parts.ApplyTo(fighter);
 
     // The body's shape moves under the model, so a hit's scale punch shows on it.
@@ -57,9 +57,9 @@ void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
     if (auto* lookComponent = root.GetComponent<FighterLook>()) lookComponent->m_Body.Reset(shape);
 
     auto* body = root.AddComponent<CircleCollider>();
-    body->SetRadius(spec.radius);
+    body->SetRadius(bodyLook.radius);
     auto* agent = root.AddComponent<NavAgent>();
-    agent->SetRadius(spec.radius * 0.9f);
+    agent->SetRadius(bodyLook.radius * 0.9f);
     agent->SetSpeed(2.2f);
     agent->SetStoppingDistance(0.6f);
     auto* animator = root.AddComponent<Animator>();

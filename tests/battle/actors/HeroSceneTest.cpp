@@ -162,12 +162,12 @@ TEST_F(HeroSceneTest, RenderedHeroAimsAtTheNearestEnemy) {
         o.SetLayer(engine::Layers::NameToLayer("Enemy"));
         o.SetTag("Enemy");
         o.GetTransform().SetPosition(at);
-        FighterBodySpec spec;
-        spec.letter = "E";
-        spec.color = engine::Color(0.85f, 0.25f, 0.2f, 1);
-        spec.allySide = false;
-        spec.radius = 0.4f;
-        FighterParts parts = BuildFighterBody(o, spec);
+        FighterBodyLook bodyLook;
+        bodyLook.letter = "E";
+        bodyLook.color = engine::Color(0.85f, 0.25f, 0.2f, 1);
+        bodyLook.allySide = false;
+        bodyLook.radius = 0.4f;
+        FighterParts parts = BuildFighterBody(o, bodyLook);
         o.AddComponent<engine::CircleCollider>()->SetRadius(0.4f);
         auto* e = o.AddComponent<EnemyActor>();
         parts.ApplyTo(*e);
