@@ -96,9 +96,10 @@ def sprint_states(root_motion):
     """Start, run (moved by root motion or by code) and finish of a sprint special attack."""
     return [
         state("SAStart", clip(0.4), ["SpecialAttackStartSMB"], [to("SARun", exit_time=1.0)]),
-        # The sprint ends on its stop trigger; after 3 s of running it stops by itself.
+        # The sprint runs until something stops it (a wall, an obstacle, the door, the hero's
+        # death): the stop is where the fighter gets its agent back.
         state("SARun", clip(0.5, True, (), root_motion), [],
-              [to("SAFinish", trig("SAStopTrigger")), to("SAFinish", exit_time=6.0)], speed_parameter="SAMultiplier"),
+              [to("SAFinish", trig("SAStopTrigger"))], speed_parameter="SAMultiplier"),
         state("SAFinish", clip(0.5), ["SpecialAttackFinishSMB"], [to("Idle", exit_time=1.0)]),
     ]
 

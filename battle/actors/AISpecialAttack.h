@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/physics/Layers.h"
 
 class Actor;
 
@@ -36,6 +37,16 @@ public:
     void SetRetryInterval(float s) { m_RetryInterval = s; }
     engine::Animator* Animator() const { return m_Animator.Get(); }
     void SetAnimator(engine::Animator* a) { m_Animator = a; }
+
+    // A copy of the scene's sprint-area marker shown under the owner at (width, 1, length),
+    // turned by `localEuler`, then left where it lies: it fades in and out once and removes
+    // itself after kMarkerLifetime, so its owner's death never strands one. None without a
+    // template or an owner.
+    static constexpr float kMarkerLifetime = 1.5f;
+    static constexpr float kMarkerHalfFade = 0.5f;
+    engine::SceneObject* ShowMarker(float width, float length, const glm::vec3& localEuler);
+    // The distance from the owner to the first collider on `mask` straight ahead; 0 for none.
+    float DistanceAhead(engine::LayerMask mask) const;
 
     void RemoveAttackRange() { RemoveAttackRange(0.f); }
     void RemoveAttackRange(float delay);

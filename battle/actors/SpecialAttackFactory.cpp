@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "battle/actors/MultipleShot.h"
+#include "battle/actors/SprintAttack.h"
 #include "engine/core/Engine.h"
 #include "foundation/LuDebugLog.h"
 
@@ -11,7 +13,12 @@ const char* SpecialAttackFactory::KindName(Type t) {
         case Type::SPRINT: return "SPRINT";
         case Type::MULTIPLE_SHOT: return "MULTIPLE_SHOT";
     }
-    return "NONE";
+    return nullptr;
+}
+
+void SpecialAttackFactory::OnCreated() {
+    Register(Type::SPRINT, std::make_unique<SprintAttack>());
+    Register(Type::MULTIPLE_SHOT, std::make_unique<MultipleShot>());
 }
 
 SpecialAttackFactory* SpecialAttackFactory::Instance() {
@@ -27,7 +34,9 @@ std::unique_ptr<AISpecialAttack> SpecialAttackFactory::GetSpecialAttack(Type kin
     if (kind == Type::NONE) return nullptr;
     auto it = m_SpecialAttackDic.find(kind);
     if (it == m_SpecialAttackDic.end() || !it->second) {
-        LuDebugLog::LogError(std::string(KindName(kind)) + "에 해당하는 SpeicalSkill이 없음");
+        // A value outside the enumeration is named by its number.
+        const char* name = KindName(kind);
+        LuDebugLog::LogError((name ? std::string(name) : std::to_string(int(kind))) + "에 해당하는 SpeicalSkill이 없음");
         return nullptr;
     }
     return it->second->Clone();

@@ -1,6 +1,6 @@
 #pragma once
 // The scene's keeper of special-attack prototypes: every AI fighter takes its own clone of its
-// kind at start. The kinds register themselves here.
+// kind at start.
 #include <map>
 #include <memory>
 
@@ -10,6 +10,7 @@
 class SpecialAttackFactory : public engine::ComponentT<SpecialAttackFactory> {
 public:
     enum class Type { NONE = 0, SPRINT = 1, MULTIPLE_SHOT = 2 };
+    // The enumeration's name; none for a value outside it.
     static const char* KindName(Type t);
 
     static SpecialAttackFactory* Instance();
@@ -18,6 +19,8 @@ public:
     std::unique_ptr<AISpecialAttack> GetSpecialAttack(Type kind) const;
     void Register(Type kind, std::unique_ptr<AISpecialAttack> prototype);
 
+    // One sprint and one volley, with their constructor defaults.
+    void OnCreated() override;
     void OnRemoved() override;
 
     // Shared by every copy of the factory: the prototypes hold no scene state.

@@ -13,6 +13,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "engine/fx/Material.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -116,6 +117,24 @@ const KindRow kKinds[] = {
     {"BossShadow3", "star", "stripes", Color(0.2f, 0.15f, 0.25f, 1), "S3", 2.4f, "animators/enemy_ranged", "EnemyFastBolt", false, true},
 };
 
+// The kinds with a special attack, and the controller that plays it.
+struct SpecialRow {
+    const char* kind;
+    SpecialAttackFactory::Type type;
+    const char* animator;
+};
+const SpecialRow kSpecials[] = {
+    {"EnemyDNCrossbow", SpecialAttackFactory::Type::MULTIPLE_SHOT, "animators/enemy_multishot"},
+    {"EnemyDNKnight", SpecialAttackFactory::Type::SPRINT, "animators/enemy_sprint"},
+    {"EnemyDNKnightBoss", SpecialAttackFactory::Type::SPRINT, "animators/enemy_sprint"},
+};
+
+const SpecialRow* SpecialOf(const std::string& kind) {
+    for (const SpecialRow& s : kSpecials)
+        if (kind == s.kind) return &s;
+    return nullptr;
+}
+
 // The stage-1 row of each kind (children and the knight's boss copy take their parent's).
 std::map<std::string, E_EnemyInfo*> StageOneRows() {
     std::map<std::string, E_EnemyInfo*> rows;
@@ -191,6 +210,8 @@ void RegisterPlainKinds() {
             look.color = k.color;
             look.label = k.label;
             look.animator = k.animator;
+            const SpecialRow* special = SpecialOf(k.kind);
+            if (special) look.animator = special->animator;
             EnemyActor& enemy = Build<EnemyActor>(root, look);
             if (FighterLook* body = root.GetComponent<FighterLook>())
                 if (SpriteRenderer* shape = body->m_Body.Get()) {
@@ -201,6 +222,7 @@ void RegisterPlainKinds() {
             enemy.m_AttackByCollision = !ranged;
             enemy.m_IsBoss = k.boss;
             enemy.m_IsFlyingUnit = k.flying;
+            if (special) enemy.m_SAType = special->type;
             if (ranged) {
                 root.AddComponent<CastBuilder>();
                 if (registry.Has(k.shot)) enemy.m_MagicCastPrefab.Reset(registry.Get(k.shot));
@@ -235,6 +257,25 @@ void AddSharedAssets(Scene& scene) {
             puff->SetSortingOrder(40);
         });
         resources->m_Smoke.Reset(smoke);
+    }
+    if (!resources->m_SprintAreaPrefab) {
+        TemplateRegistry& registry = TemplateRegistry::Instance();
+        // A unit strip from its origin along local -z: the special attacks scale it to (width,
+        // 1, length) and turn it half round, so it reaches forward to what stops the attack.
+        SceneObject* area = registry.Has("SprintArea") ? registry.Get("SprintArea") : &registry.Register("SprintArea", [](SceneObject& root) {
+            SceneObject& shape = root.CreateChild("Sprite");
+            auto* sr = shape.AddComponent<SpriteRenderer>();
+            sr->m_Sprite = "box";
+            sr->m_Size = {1.f, 1.f};
+            sr->m_Offset = {0.f, -0.5f};
+            sr->m_Color = Color(0.95f, 0.15f, 0.12f, 1.f);
+            // The fade runs the colour's alpha to 1; the material keeps the strip see-through.
+            auto see = std::make_shared<Material>();
+            see->SetColor(Color(1.f, 1.f, 1.f, 0.5f));
+            sr->SetSharedMaterial(see);
+            sr->SetSortingOrder(5);
+        });
+        resources->m_SprintAreaPrefab.Reset(area);
     }
 }
 

@@ -232,6 +232,7 @@ TEST_F(AIActorTest, TheSpecialGateOpensOnlyOutsideMovingAttackAndSkill) {
     EventManager::Instance().Broadcast("PLAYER_DEAD");
     EXPECT_EQ(stops[0], 1);
     // An unknown kind leaves the fighter without one, logged.
+    factory->m_SpecialAttackDic.erase(SpecialAttackFactory::Type::MULTIPLE_SHOT);
     EXPECT_EQ(factory->GetSpecialAttack(SpecialAttackFactory::Type::MULTIPLE_SHOT), nullptr);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "MULTIPLE_SHOT에 해당하는 SpeicalSkill이 없음"));
 }
