@@ -1,6 +1,7 @@
 #include "battle/InGameScene.h"
 
 #include <memory>
+#include <string>
 
 #include "battle/BattleViewController.h"
 #include "battle/actors/SkillFactory.h"
@@ -57,34 +58,38 @@
 using engine::Color;
 using engine::SceneObject;
 
+// The builder makes the scene's structure: objects, components and how they are wired.
+// Where things sit, their sizes, colours and font sizes are in assets/scenes/2.InGame.json,
+// applied right after the build; the builder leaves them at neutral values.
 namespace {
+
+constexpr glm::vec2 kCenter{0.5f, 0.5f};
 
 // The message dialog and the toast every scene with a leave question or a notice needs.
 void BuildDialogs(engine::Scene& scene) {
     SceneObject& canvas = UiBuild::Canvas(scene, "DialogCanvas", 500);
     SceneObject& dialog = UiBuild::Fill(canvas, "PopupView");
     SceneObject& dim = UiBuild::Fill(dialog, "Background");
-    UiBuild::AddImage(dim, Color(0, 0, 0, 0.45f));
-    SceneObject& panel = UiBuild::Centered(dialog, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 460});
+    UiBuild::AddImage(dim, Color::Clear());
+    SceneObject& panel = UiBuild::Centered(dialog, "Panel", kCenter, {}, {});
     UiBuild::AddImage(panel, Color::White(), "panel");
     // Created active, hidden by its start flag, so its dialog handler is installed.
     auto* popup = dialog.AddComponent<PopupView>();
     popup->m_StartWithActive = false;
     popup->m_PopupView.Reset(&panel);
     popup->m_Background.Reset(dim.AddComponent<engine::CanvasGroup>());
-    popup->m_Title.Reset(&UiBuild::AddLabel(UiBuild::Centered(panel, "Title", {0.5f, 0.5f}, {0, 70}, {760, 200}), "", 46,
-                                            Color::FromRGBA8(40, 40, 50)));
-    auto button = [&](const char* name, float x, const char* sprite, const char* label, engine::Ref<engine::Button>& b,
+    popup->m_Title.Reset(&UiBuild::AddLabel(UiBuild::Centered(panel, "Title", kCenter, {}, {}), "", 40, Color::White()));
+    auto button = [&](const char* name, const char* sprite, const char* label, engine::Ref<engine::Button>& b,
                       engine::Ref<engine::Text>& t) {
-        SceneObject& obj = UiBuild::Centered(panel, name, {0.5f, 0.5f}, {x, -140}, {300, 110});
+        SceneObject& obj = UiBuild::Centered(panel, name, kCenter, {}, {});
         UiBuild::AddImage(obj, Color::White(), sprite);
         b.Reset(obj.AddComponent<engine::Button>());
-        t.Reset(&UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, 44, Color::White()));
+        t.Reset(&UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, 40, Color::White()));
     };
-    button("Ok", -200, "button_green", "OK", popup->m_OkButton, popup->m_OkButtonText);
-    button("Cancel", 200, "button_grey", "Cancel", popup->m_CancelButton, popup->m_CancelButtonText);
+    button("Ok", "button_green", "OK", popup->m_OkButton, popup->m_OkButtonText);
+    button("Cancel", "button_grey", "Cancel", popup->m_CancelButton, popup->m_CancelButtonText);
 
-    SceneObject& strip = UiBuild::Centered(canvas, "Toast", {0.5f, 0.5f}, {0, -700}, {900, 120});
+    SceneObject& strip = UiBuild::Centered(canvas, "Toast", kCenter, {}, {});
     strip.SetActive(false);
     UiBuild::AddImage(strip, Color::White(), "toast");
     auto* toast = strip.AddComponent<ToastMessage>();
@@ -127,72 +132,58 @@ SceneObject& BuildGiveUp(SceneObject& stageRoot) {
     struct Spot {
         const char* name;
         const char* label;
-        float x;
-        Color color;
         const char* layer;
     };
-    for (const Spot& s : {Spot{"WaypointSelectCard", "CARD", -2.5f, Color(0.25f, 0.6f, 1.f, 1), "GiveUp"},
-                          Spot{"WaypointContinue", "HEAL", 2.5f, Color(0.3f, 0.9f, 0.45f, 1), "Continue"}}) {
+    for (const Spot& s : {Spot{"WaypointSelectCard", "CARD", "GiveUp"}, Spot{"WaypointContinue", "HEAL", "Continue"}}) {
         SceneObject& w = group.CreateChild(s.name);
-        w.GetTransform().SetLocalPosition({s.x, 0, 8.f});
         w.SetLayer(engine::Layers::NameToLayer(s.layer));
-        auto* c = w.AddComponent<engine::CircleCollider>();
-        c->SetRadius(0.7f);
-        c->SetTrigger(true);
+        w.AddComponent<engine::CircleCollider>()->SetTrigger(true);
         // The ring is the waypoint's visible part, on a child so that hiding can shrink it.
         SceneObject& visual = w.CreateChild("Visual");
         auto* r = visual.AddComponent<engine::SpriteRenderer>();
         r->m_Sprite = "ring";
-        r->m_Size = {1.6f, 1.6f};
-        r->m_RingWidth = 0.22f;
-        r->m_Color = s.color;
         r->m_Label = s.label;
-        r->m_LabelSize = 0.4f;
-        r->m_LabelColor = s.color;
-        r->SetSortingOrder(12);
     }
     WaypointObject* card = group.Child(0)->AddComponent<WaypointSelectCard>();
     WaypointObject* heal = group.Child(1)->AddComponent<WaypointContinue>();
-    for (WaypointObject* w : {card, heal}) {
-        w->m_Parents.emplace_back(w->Owner().Child(0));
-        w->m_Scale = 1.f;
-    }
+    for (WaypointObject* w : {card, heal}) w->m_Parents.emplace_back(w->Owner().Child(0));
     group.SetActive(false);
     return group;
 }
 
+// The bar's length is its gauge's width in the scene file; the markers are laid out from it.
 StageProgressBar& BuildProgressBar(SceneObject& hud) {
-    const float width = 820;
-    SceneObject& root = UiBuild::Rect(hud, "StageProgressBar", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -190}, {width, 36});
+    SceneObject& root = UiBuild::Centered(hud, "StageProgressBar", kCenter, {}, {});
     auto* bar = root.AddComponent<StageProgressBar>();
     NoRaycast(UiBuild::AddImage(UiBuild::Fill(root, "Background"), Color::White(), "gauge_bg"));
     // The gauge and the markers measure from the bar's left end.
-    SceneObject& gauge = UiBuild::Rect(root, "Gauge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {width, 28});
+    SceneObject& gauge = UiBuild::Rect(root, "Gauge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {});
     bar->m_Gauge.Reset(&NoRaycast(UiBuild::AddImage(gauge, Color::White(), "gauge_fill")));
-    auto marker = [&](const char* name, const char* off, const char* on, float size) {
-        SceneObject& m = UiBuild::Rect(root, name, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size});
+    auto marker = [&](const std::string& name, const char* off, const char* on) {
+        SceneObject& m = UiBuild::Rect(root, name, {0, 0.5f}, {0, 0.5f}, kCenter, {}, {});
         auto* w = m.AddComponent<StageProgressBarWaypoint>();
         w->m_Image.Reset(&NoRaycast(UiBuild::AddImage(m, Color::White(), off)));
         w->m_OffSprite = off;
         w->m_OnSprite = on;
         return w;
     };
-    for (int i = 0; i < 4; ++i) bar->m_Waypoints.emplace_back(marker("RestMarker", "gauge_segment_off", "gauge_segment_on", 44));
-    for (int i = 0; i < 4; ++i) bar->m_Boss.emplace_back(marker("BossMarker", "frame_0", "frame_3", 56));
-    SceneObject& died = UiBuild::Rect(root, "DiedIcon", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
-    NoRaycast(UiBuild::AddImage(died, Color(0.75f, 0.75f, 0.8f, 1), "heart"));
+    // Named one by one so that the scene file gives each its own entry.
+    for (int i = 1; i <= 4; ++i)
+        bar->m_Waypoints.emplace_back(marker("RestMarker" + std::to_string(i), "gauge_segment_off", "gauge_segment_on"));
+    for (int i = 1; i <= 4; ++i) bar->m_Boss.emplace_back(marker("BossMarker" + std::to_string(i), "frame_0", "frame_3"));
+    SceneObject& died = UiBuild::Rect(root, "DiedIcon", {0, 0.5f}, {0, 0.5f}, kCenter, {}, {});
+    NoRaycast(UiBuild::AddImage(died, Color::White(), "heart"));
     bar->m_DiedIcon.Reset(died.GetComponent<engine::RectTransform>());
-    SceneObject& current = UiBuild::Rect(root, "CurrentIcon", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64});
-    NoRaycast(UiBuild::AddImage(current, Color(0.35f, 0.65f, 1.f, 1), "ring"));
+    SceneObject& current = UiBuild::Rect(root, "CurrentIcon", {0, 0.5f}, {0, 0.5f}, kCenter, {}, {});
+    NoRaycast(UiBuild::AddImage(current, Color::White(), "ring"));
     bar->m_CurrentIcon.Reset(current.GetComponent<engine::RectTransform>());
     return *bar;
 }
 
-engine::Button& AddButton(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                          const char* sprite, const char* label, int fontSize) {
-    SceneObject& obj = UiBuild::Centered(parent, name, anchor, offset, size);
+engine::Button& AddButton(SceneObject& parent, const char* name, const char* sprite, const char* label) {
+    SceneObject& obj = UiBuild::Centered(parent, name, kCenter, {}, {});
     UiBuild::AddImage(obj, Color::White(), sprite);
-    UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, fontSize, Color::White());
+    UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, 40, Color::White());
     return *obj.AddComponent<engine::Button>();
 }
 
@@ -210,10 +201,9 @@ void BuildInGameScene(engine::Scene& scene) {
     BuildFighterServices(scene);
     // Before the hero: its start-up asks the factory for its two skills.
     AddSkillFactory(scene);
+    // The scene file sets the follow rig to look ahead of the hero, so the near end and the door
+    // both show at the start, the hero above the mana gauge and the door below the header.
     SceneObject& hero = BuildBattleActors(scene);
-    // The follow rig looks ahead of the hero, so the near end and the door both show at the start,
-    // the hero above the mana gauge and the door below the header.
-    for (engine::VirtualCamera* rig : scene.FindObjectsOfType<engine::VirtualCamera>(true)) rig->m_FollowOffset.z = 7.5f;
 
     // ---- the arena and its stage driver ----
     SceneObject& stageRoot = scene.CreateObject("Stage");
@@ -223,7 +213,7 @@ void BuildInGameScene(engine::Scene& scene) {
         b.GetTransform().SetLocalPosition(at);
         return b;
     };
-    SceneObject& top = bound("BoundTop", {0, 0, 15.f});
+    SceneObject& top = bound("BoundTop", {0, 0, 0});
     SceneObject& bottom = bound("BoundBottom", {0, 0, 0});
     SceneObject& left = bound("BoundLeft", {0, 0, 0});
     SceneObject& right = bound("BoundRight", {0, 0, 0});
@@ -239,7 +229,6 @@ void BuildInGameScene(engine::Scene& scene) {
     loader->m_StageMapData.Reset(maps);
     loader->m_NavigationSurface.Reset(nav);
     loader->m_Top.Reset(&top);
-    loader->m_CubeSize = {1.f, 1.f};
 
     SceneObject& tuning = stageRoot.CreateChild("Tuning");
     AllStageEnemyData* normal = StageTuning::Build(tuning.CreateChild("Normal"), false);
@@ -273,12 +262,10 @@ void BuildInGameScene(engine::Scene& scene) {
     stage->m_HeaderViewController.Reset(headerView);
     stage->m_StageProgressBar.Reset(&BuildProgressBar(hud));
 
-    SceneObject& bossBarObj = UiBuild::Rect(hud, "BossHealthBar", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {740, 44});
-    Lumbra::ProgressBar& bossBar = UiBuild::AddBar(bossBarObj, {740, 44}, Color(0.62f, 0.16f, 0.86f, 1),
-                                                   Color(1, 1, 1, 0.85f), Color(0.1f, 0.08f, 0.14f, 0.9f));
+    SceneObject& bossBarObj = UiBuild::Centered(hud, "BossHealthBar", kCenter, {}, {});
+    Lumbra::ProgressBar& bossBar = UiBuild::AddBar(bossBarObj, {}, Color::White(), Color::White(), Color::White());
     for (engine::Image* image : bossBarObj.GetComponentsInChildren<engine::Image>(true)) image->SetRaycastTarget(false);
-    UiBuild::AddLabel(UiBuild::Centered(bossBarObj, "BossLabel", {0.5f, 0.5f}, {0, 44}, {300, 40}), "BOSS", 32,
-                      Color(0.85f, 0.7f, 1.f, 1));
+    UiBuild::AddLabel(UiBuild::Centered(bossBarObj, "BossLabel", kCenter, {}, {}), "BOSS", 40, Color::White());
     bossBarObj.SetActive(false);
     stage->m_BossHealthBar.Reset(&bossBar);
 
@@ -289,30 +276,30 @@ void BuildInGameScene(engine::Scene& scene) {
     // ---- the white cover of every stage change, above the interface ----
     SceneObject& fadeCanvas = UiBuild::Canvas(scene, "FadeCanvas", 400);
     SceneObject& fade = UiBuild::Fill(fadeCanvas, "FadeWhite");
-    stage->m_FadeWhite.Reset(&NoRaycast(UiBuild::AddImage(fade, Color(1, 1, 1, 0))));
+    stage->m_FadeWhite.Reset(&NoRaycast(UiBuild::AddImage(fade, Color::Clear())));
     fade.SetActive(false);
 
     // ---- pause ----
     SceneObject& pauseCanvas = UiBuild::Canvas(scene, "PauseCanvas", 450);
     SceneObject& pauseObj = UiBuild::Fill(pauseCanvas, "PauseView");
-    UiBuild::AddImage(pauseObj, Color(0, 0, 0, 0.6f));
+    UiBuild::AddImage(pauseObj, Color::Clear());
     auto* pause = pauseObj.AddComponent<PauseView>();
     pause->m_StartWithActive = false;
-    UiBuild::AddLabel(UiBuild::Centered(pauseObj, "Title", {0.5f, 0.72f}, {0, 0}, {800, 120}), "PAUSE", 90, Color::White());
+    UiBuild::AddLabel(UiBuild::Centered(pauseObj, "Title", kCenter, {}, {}), "PAUSE", 40, Color::White());
     pause->m_UsedCardView.Reset(cards.usedCards);
     auto* gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>();
     gameManager->m_PauseView.Reset(pause);
     engine::Ref<GameManager> gm(gameManager);
     engine::Ref<PauseView> pv(pause);
-    AddButton(pauseObj, "Continue", {0.5f, 0.38f}, {0, 0}, {420, 120}, "button_green", "Continue", 48)
+    AddButton(pauseObj, "Continue", "button_green", "Continue")
         .onClick.AddPersistentListener([gm] {
             if (GameManager* g = gm.Get()) g->Resume();
         });
-    AddButton(pauseObj, "Lobby", {0.5f, 0.28f}, {0, 0}, {420, 120}, "button_red", "Lobby", 48)
+    AddButton(pauseObj, "Lobby", "button_red", "Lobby")
         .onClick.AddPersistentListener([pv] {
             if (PauseView* p = pv.Get()) p->GoToLobby();
         });
-    AddButton(hud, "PauseButton", {1, 1}, {-80, -70}, {110, 110}, "button_grey", "II", 48)
+    AddButton(hud, "PauseButton", "button_grey", "II")
         .onClick.AddPersistentListener([gm] {
             if (GameManager* g = gm.Get()) g->Pause();
         });
@@ -333,11 +320,11 @@ void BuildInGameScene(engine::Scene& scene) {
         battle->m_IsLegendMode = StageTest().legend;
     }
     engine::Ref<BattleViewController> bvc(battle);
-    AddButton(hud, "HealButton", {1, 0}, {-90, 400}, {140, 140}, "button_green", "HEAL", 34)
+    AddButton(hud, "HealButton", "button_green", "HEAL")
         .onClick.AddPersistentListener([bvc] {
             if (BattleViewController* b = bvc.Get()) b->Heal();
         });
-    AddButton(hud, "MeteoButton", {1, 0}, {-90, 560}, {140, 140}, "button_red", "METEOR", 30)
+    AddButton(hud, "MeteoButton", "button_red", "METEOR")
         .onClick.AddPersistentListener([bvc] {
             if (BattleViewController* b = bvc.Get()) b->Meteo();
         });

@@ -158,10 +158,40 @@ public:
     }
 };
 
+// An object's placement is no component, but scenes tune it as if it were one:
+// "Transform": { "m_LocalPosition": [x, y, z], "m_LocalEulerAngles": [...], "m_LocalScale": [...] }.
+struct TransformValues {
+    glm::vec3 position, euler, scale;
+    template <class V>
+    void Fields(V& v) {
+        v("m_LocalPosition", position);
+        v("m_LocalEulerAngles", euler);
+        v("m_LocalScale", scale);
+    }
+};
+
+int ApplyTransformValues(Transform& t, const json& values) {
+    TransformValues tv{t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale()};
+    const glm::vec3 eulerBefore = tv.euler;
+    const std::string type = "Transform";
+    Reader r(values, nullptr, type);
+    FieldVisitor& visitor = r;
+    tv.Fields(visitor);
+    t.SetLocalPosition(tv.position);
+    // Only a written angle goes back: a round trip through Euler angles may not be exact.
+    if (tv.euler != eulerBefore) t.SetLocalEulerAngles(tv.euler);
+    t.SetLocalScale(tv.scale);
+    return r.written;
+}
+
 void ApplyRecursive(SceneObject& root, SceneObject& obj, const std::string& path, const json& tree, int& count) {
     auto it = tree.find(path);
     if (it != tree.end() && it->is_object()) {
         for (auto& [type, values] : it->items()) {
+            if (type == "Transform") {
+                count += ApplyTransformValues(obj.GetTransform(), values);
+                continue;
+            }
             bool found = false;
             for (auto& c : obj.Components()) {
                 if (ShortTypeName(*c) != type) continue;

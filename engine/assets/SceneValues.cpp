@@ -40,9 +40,17 @@ int ApplySceneFile(Scene& scene, const std::string& sceneName) {
     std::string path = SceneValuesPath(sceneName);
     auto text = Assets::LoadText(path);
     if (!text) return 0;
-    auto values = nlohmann::json::parse(*text, nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-        Log::Error("SceneValues - {0} is not a JSON object", path);
+    nlohmann::json values;
+    std::string fault;
+    try {
+        values = nlohmann::json::parse(*text);
+        if (!values.is_object()) fault = std::string("it holds a JSON ") + values.type_name();
+    } catch (const nlohmann::json::parse_error& e) {
+        fault = e.what();
+    }
+    if (!fault.empty()) {
+        // All or nothing: half a file's values would leave a scene that matches neither version.
+        Log::Error("SceneValues - {0} is not a JSON object ({1}); none of its values are applied", path, fault);
         return 0;
     }
     return ApplySceneValues(scene, values);

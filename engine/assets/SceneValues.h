@@ -15,7 +15,7 @@ class Scene;
 // Returns the number of fields written.
 int ApplySceneValues(Scene& scene, const nlohmann::json& values);
 // Applies scenes/<sceneName>.json when the game ships one (none: nothing to do, 0).
-// A file that is not a JSON object is logged and ignored.
+// A file that is not a JSON object is logged with the parser's reason and ignored whole.
 int ApplySceneFile(Scene& scene, const std::string& sceneName);
 // The asset path of a scene's values ("scenes/0.Splash.json").
 std::string SceneValuesPath(const std::string& sceneName);

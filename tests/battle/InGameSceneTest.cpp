@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "battle/InGameScene.h"
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/PlayerActor.h"
+#include "battle/hud/StageProgressBar.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/StaticParams.h"
 #include "foundation/views/PopupView.h"
 #include "playerdata/Database.h"
@@ -35,6 +43,102 @@ TEST_F(InGameSceneTest, SceneHoldsTheStageFlowSeams) {
     ASSERT_NE(PlayerActor::Instance(), nullptr);
     EXPECT_FALSE(PlayerActor::Instance()->IsDead());
     EXPECT_NE(PopupView::Instance(), nullptr);
+}
+
+// The game's assets with the battle scene's value file replaced: every other entry is a link
+// to the real folder, so maps, tables and pictures load as shipped.
+class SceneFileOverride {
+public:
+    SceneFileOverride(const std::string& folder, const std::string& sceneFileText) : m_Real(engine::Assets::Root()) {
+        namespace fs = std::filesystem;
+        fs::path root = fs::path(folder) / "assets";
+        fs::create_directories(root / "scenes");
+        for (const auto& entry : fs::directory_iterator(m_Real)) {
+            if (entry.path().filename() == "scenes") continue;
+            fs::create_symlink(entry.path(), root / entry.path().filename());
+        }
+        for (const auto& entry : fs::directory_iterator(fs::path(m_Real) / "scenes"))
+            if (entry.path().filename() != "2.InGame.json") fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+        std::ofstream(root / "scenes" / "2.InGame.json") << sceneFileText;
+        engine::Assets::SetRoot(root.string());
+    }
+    ~SceneFileOverride() { engine::Assets::SetRoot(m_Real); }
+
+private:
+    std::string m_Real;
+};
+
+std::string ShippedSceneFile() {
+    auto text = engine::Assets::LoadText("scenes/2.InGame.json");
+    return text ? *text : std::string();
+}
+
+engine::Text* PauseTitle(engine::Scene& scene) {
+    engine::SceneObject* title = scene.Find("PauseCanvas/PauseView/Title");
+    return title ? title->GetComponent<engine::Text>() : nullptr;
+}
+
+TEST_F(InGameSceneTest, TheSceneTakesItsPlacesSizesAndColoursFromItsFile) {
+    auto values = nlohmann::json::parse(ShippedSceneFile(), nullptr, false);
+    ASSERT_TRUE(values.is_object());
+    // Values the scene reads when it starts, not only writes: the bar's length lays out its
+    // markers, the rig's offset frames the field, the title's size is what is drawn.
+    values["BattleCanvas/StageProgressBar/Gauge"]["RectTransform"]["m_SizeDelta"] = {600, 28};
+    values["CM vcam"]["VirtualCamera"]["m_FollowOffset"] = {0, 20, 3.25};
+    values["PauseCanvas/PauseView/Title"]["Text"]["m_FontSize"] = 77;
+    SceneFileOverride files(dir->Path(), values.dump());
+
+    engine->Scenes().LoadScene("2.InGame");
+    StepFrames(3);
+    ASSERT_EQ(engine->Scenes().ActiveSceneName(), "2.InGame");
+    auto* bar = Scene().FindObjectOfType<StageProgressBar>(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->m_MaxWidth, 600.f);
+    auto* rig = Scene().FindObjectOfType<engine::VirtualCamera>(true);
+    ASSERT_NE(rig, nullptr);
+    EXPECT_FLOAT_EQ(rig->m_FollowOffset.z, 3.25f);
+    ASSERT_NE(PauseTitle(Scene()), nullptr);
+    EXPECT_EQ(PauseTitle(Scene())->fontSize(), 77);
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Warning, "FieldJson"));
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Warning, "SceneValues"));
+}
+
+TEST_F(InGameSceneTest, TheShippedFileIsWhatTheSceneShows) {
+    engine->Scenes().LoadScene("2.InGame");
+    StepFrames(3);
+    ASSERT_EQ(engine->Scenes().ActiveSceneName(), "2.InGame");
+    auto values = nlohmann::json::parse(ShippedSceneFile(), nullptr, false);
+    ASSERT_TRUE(values.is_object());
+    auto* bar = Scene().FindObjectOfType<StageProgressBar>(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->m_MaxWidth, values["BattleCanvas/StageProgressBar/Gauge"]["RectTransform"]["m_SizeDelta"][0].get<float>());
+    ASSERT_NE(PauseTitle(Scene()), nullptr);
+    EXPECT_EQ(PauseTitle(Scene())->fontSize(), values["PauseCanvas/PauseView/Title"]["Text"]["m_FontSize"].get<int>());
+}
+
+TEST_F(InGameSceneTest, ADamagedSceneFileIsRefusedWithAClearErrorAndTheBattleStillRuns) {
+    const std::string shipped = ShippedSceneFile();
+    const int shippedTitleSize =
+        nlohmann::json::parse(shipped)["PauseCanvas/PauseView/Title"]["Text"]["m_FontSize"].get<int>();
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {{"cut off half way", shipped.substr(0, shipped.size() / 2)},
+                 {"not an object", "[1, 2, 3]"},
+                 {"empty", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log->Clear();
+        SceneFileOverride files(dir->Path() + "/" + std::to_string(&c - cases), c.text);
+        engine->Scenes().LoadScene("2.InGame");
+        StepFrames(120);
+        ASSERT_EQ(engine->Scenes().ActiveSceneName(), "2.InGame");
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "scenes/2.InGame.json is not a JSON object"));
+        // Nothing of it was applied: the title keeps the builder's neutral size.
+        ASSERT_NE(PauseTitle(Scene()), nullptr);
+        EXPECT_NE(PauseTitle(Scene())->fontSize(), shippedTitleSize);
+        ASSERT_NE(PlayerActor::Instance(), nullptr);
+    }
 }
 
 }  // namespace

@@ -159,6 +159,23 @@ TEST_F(PlatformTest, FieldsLoadFromJsonAndBadValuesAreSkipped) {
     EXPECT_EQ(DumpFields(*t)["m_Target"], "Body");
 }
 
+TEST_F(PlatformTest, ValueTreesPlaceObjectsThroughTheirTransform) {
+    SceneObject root("Root");
+    SceneObject& body = root.CreateChild("Body");
+    body.GetTransform().SetLocalEulerAngles({0, 30, 0});
+    auto values = nlohmann::json::parse(R"({
+        "": {"Transform": {"m_LocalPosition": [1, 2, 3]}},
+        "Body": {"Transform": {"m_LocalScale": [2, 2, 2], "m_LocalPosition": "up"}}
+    })");
+    EXPECT_EQ(ApplyTreeValues(root, values), 2);
+    EXPECT_EQ(root.GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(body.GetTransform().LocalScale(), glm::vec3(2, 2, 2));
+    EXPECT_EQ(body.GetTransform().LocalPosition(), glm::vec3(0)) << "wrong kind is skipped";
+    EXPECT_NEAR(body.GetTransform().LocalEulerAngles().y, 30.f, 1e-4) << "an angle not in the tree is kept";
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Transform.m_LocalPosition"));
+    EXPECT_FALSE(log->Contains(LogLevel::Warning, "has no component Transform"));
+}
+
 TEST_F(PlatformTest, TemplateRegistryBuildsAndInstantiates) {
     auto& reg = TemplateRegistry::Instance();
     reg.Clear();
