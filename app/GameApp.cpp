@@ -93,7 +93,7 @@ int RunGame(const CommandLine& options, GameDriver* driver) {
 
     // Headless runs draw nothing, unless a screenshot is asked for: then an offscreen surface.
     std::unique_ptr<Graphics> graphics;
-    bool wantGraphics = !options.headless || !options.screenshot.empty();
+    bool wantGraphics = !options.headless || !options.screenshot.empty() || (driver && driver->draws);
     if (wantGraphics) {
         graphics = std::make_unique<Graphics>();
         GraphicsOptions go;

@@ -22,6 +22,7 @@ struct GameDriver {
     std::function<void(engine::Engine&)> started;
     std::function<bool(engine::Engine&, int64_t frame)> beforeFrame;
     int exitCode = 0;
+    bool draws = false;  // a headless run still draws offscreen (the driver takes screenshots)
 };
 
 // Runs the game until the window closes or the frame budget is spent; returns the exit code.

@@ -15,6 +15,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -227,6 +228,19 @@ const std::map<std::string, StepHandler>& StepKinds() {
              }
              return StepState::Running;
          }},
+        {"screenshot",
+         [](StepContext& c) {
+             // A PNG of this frame as drawn, for looking at a moment mid-run.
+             engine::Graphics* graphics = c.engine.GetGraphics();
+             if (!graphics) return c.Fail("there is nothing drawn to take a screenshot of");
+             std::string path = Field(c, "path");
+             engine::Engine* engine = &c.engine;
+             c.engine.afterRender = [engine, graphics, path] {
+                 if (!graphics->SaveScreenshot(path)) std::fprintf(stderr, "stagewalker: the screenshot %s was not written\n", path.c_str());
+                 engine->afterRender = nullptr;
+             };
+             return StepState::Done;
+         }},
         {"background",
          [](StepContext& c) {
              c.engine.ApplicationPause(true);
@@ -335,6 +349,7 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
     glm::vec2 scratch{0.f};
     GameDriver driver;
     driver.platform = &platform;
+    for (const json& step : steps) driver.draws = driver.draws || step["do"] == "screenshot";
     driver.started = [&](engine::Engine&) {
         engine::Input::Reset();
         if (scenario.contains("settings")) ApplySettings(scenario["settings"]);

@@ -98,7 +98,11 @@ SceneObject* CircleTemplate(const char* name, const std::function<void(SceneObje
 
 SkillFactory& AddSkillFactory(engine::Scene& scene) {
     const Color green(0.35f, 0.95f, 0.45f, 1.f), orange(1.f, 0.55f, 0.15f, 1.f), paleBlue(0.7f, 0.9f, 1.f, 1.f);
-    auto* factory = scene.CreateObject("SkillFactory").AddComponent<SkillFactory>();
+    // Made inactive so its creation, which builds the skills, comes after the circles are set
+    // (at once in a scene that is already live).
+    SceneObject& object = scene.CreateObject("SkillFactory");
+    object.SetActive(false);
+    auto* factory = object.AddComponent<SkillFactory>();
     factory->m_Circles["HealLoop"] = CircleTemplate("SkillHealLoop", [=](SceneObject& root) {
         Ring(root, 2.f, green, 0.08f);
         Sparks(root, green, 0.9f, 20, 0.2f);
@@ -114,14 +118,19 @@ SkillFactory& AddSkillFactory(engine::Scene& scene) {
     factory->m_Circles["Meteo"] = CircleTemplate("SkillMeteo", [=](SceneObject& root) {
         Ring(root, 5.f, orange, 0.15f);
         // The falling rocks: they meet the enemies on their way down.
+        // A shower of rocks over half a second, so they land in different frames and one fighter
+        // can be hit more than once. Seen from above a rock shrinks as it drops away from the
+        // eye; each reaches the fighters' height 0.3 s after it starts and the ground as its life ends.
         SceneObject& rain = root.CreateChild("Rain");
-        rain.GetTransform().SetLocalPosition({0.f, 6.f, 0.f});
-        auto& ps = Sparks(rain, orange, 2.2f, 14, 1.f);
-        ps.m_StartLifetime = 2.f;
+        rain.GetTransform().SetLocalPosition({0.f, 4.f, 0.f});
+        auto& ps = Sparks(rain, Color(1.f, 0.4f, 0.1f, 1.f), 2.2f, 0, 0.5f);
+        ps.m_RateOverTime = 28.f;
+        ps.m_StartLifetime = 0.45f;
         ps.m_StartSpeed = 0.f;
-        ps.m_StartSize = 0.45f;
-        ps.m_GravityModifier = 1.f;
-        ps.m_EndSize = 1.f;
+        ps.m_StartSize = 1.1f;
+        ps.m_GravityModifier = 4.f;
+        ps.m_EndSize = 0.4f;
+        ps.m_FadeOut = false;
         ps.m_Collision = true;
         ps.m_CollidesWith = engine::Layers::GetMask({"Enemy"});
         rain.AddComponent<ParticleCollisionChecker>();
@@ -130,5 +139,6 @@ SkillFactory& AddSkillFactory(engine::Scene& scene) {
         Ring(root, 5.f, paleBlue, 0.15f);
         Sparks(root, paleBlue, 2.2f, 30, 0.6f);
     });
+    object.SetActive(true);
     return *factory;
 }

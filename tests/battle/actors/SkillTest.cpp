@@ -2,6 +2,7 @@
 
 #include "battle/actors/SkillFactory.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "engine/core/Engine.h"
 #include "tests/battle/actors/BattleActorsFixture.h"
 
 namespace {
@@ -87,6 +88,53 @@ TEST_F(SkillTest, FreezeStrikesOnTheNextFrameAndAMeteorWaitsThreeSeconds) {
     engine::Destroy(&gone->Owner());
     StepSeconds(3.f);
     SUCCEED();
+}
+
+TEST_F(SkillTest, OneRainHitIsOneRangedBlowOfThirtyAroundTheFighterItHitWithTheOwnersCriticalValues) {
+    MakeSkillBattle();
+    EnemyActor* hit = AddEnemy({3, 0, 0}, 1000);
+    EnemyActor* near = AddEnemy({3, 0, 5.5f}, 1000);  // within 6 of the fighter hit
+    EnemyActor* far = AddEnemy({3, 0, 6.8f}, 1000);
+    for (EnemyActor* e : {hit, near, far}) e->m_Info.MeleeDefense = 1.f;  // a melee blow would do nothing
+    Step();
+    hero->m_Info.CriticalProb = 1.f;
+    hero->m_Info.CriticalDamageRate = 1.f;
+    factory->GetSkill("Meteo", hero)->Cast({hit});
+    StepSeconds(2.9f);
+    auto checker = engine::FindObjectOfType<ParticleCollisionChecker>();
+    EXPECT_EQ(checker, nullptr) << "the rain shows 3 s after the cast";
+    StepSeconds(0.15f);
+    checker = engine::FindObjectOfType<ParticleCollisionChecker>();
+    ASSERT_NE(checker, nullptr);
+    // Another frame's fall could hit too: only this one hit is counted.
+    const float before[] = {hit->m_Info.Health, near->m_Info.Health, far->m_Info.Health};
+    checker->OnParticleHit(hit->Owner());
+    // 30 spread by +-20 % and doubled by the sure critical blow.
+    for (int i = 0; i < 2; ++i) {
+        float lost = before[i] - (i == 0 ? hit : near)->m_Info.Health;
+        EXPECT_GE(lost, 48.f) << i;
+        EXPECT_LE(lost, 72.f) << i;
+    }
+    EXPECT_FLOAT_EQ(far->m_Info.Health, before[2]);
+}
+
+TEST_F(SkillTest, AMeteorsRainFallsOnItsTargetSoonAfterThreeSecondsAndCanHitItMoreThanOnce) {
+    MakeSkillBattle();
+    // A big fighter under the whole ring: every rock meets it.
+    EnemyActor* big = AddEnemy({3, 0, 0}, 100000);
+    big->Owner().GetComponent<engine::CircleCollider>()->SetRadius(2.6f);
+    Step();
+    hero->m_Info.CriticalProb = 0.f;
+    hero->m_Target = big;
+    hero->Meteo();
+    StepSeconds(2.95f);
+    EXPECT_FLOAT_EQ(big->m_Info.Health, 100000.f) << "nothing falls before 3 s";
+    StepSeconds(1.f);
+    const float lost = 100000.f - big->m_Info.Health;
+    EXPECT_GE(lost, 5 * 24.f) << "the rocks land over the second after the ring, each one blow";
+    StepSeconds(3.f);
+    EXPECT_FLOAT_EQ(100000.f - big->m_Info.Health, lost) << "one rain, then nothing more";
+    EXPECT_EQ(engine::FindObjectOfType<ParticleCollisionChecker>(), nullptr) << "the ring is gone once its rain has played";
 }
 
 }  // namespace
