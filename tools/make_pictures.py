@@ -708,6 +708,56 @@ def shop_pictures():
             if not opened:
                 c.shape(lambda x, y: sd_round_rect(x, y, 80, 86, 12, 14, 3), hexc(trim), hexc(edge), 3)
             c.save("box_" + name + ("_open" if opened else ""))
+    # Gem packs: a bigger pile for each bigger pack.
+    piles = [[(64, 70)], [(48, 74), (80, 74)], [(40, 80), (88, 80), (64, 56)],
+             [(30, 86), (64, 86), (98, 86), (46, 58), (82, 58)],
+             [(22, 90), (50, 90), (78, 90), (106, 90), (36, 64), (64, 64), (92, 64)]]
+    for n, pile in enumerate(piles, 1):
+        c = Canvas(128, 128)
+        if n >= 4:
+            c.shape(lambda x, y: sd_circle(x, y, 64, 70, 60), hexc("bff0ff", 0.35))
+        r = 24 if n < 4 else 20
+        for gx, gy in pile:
+            c.shape(lambda x, y, gx=gx, gy=gy: sd_polygon(x, y, [(gx - r, gy - r * 0.3), (gx - r * 0.55, gy - r),
+                                                               (gx + r * 0.55, gy - r), (gx + r, gy - r * 0.3),
+                                                               (gx, gy + r)]),
+                    hexc("4fd1ff"), hexc("0b6e99"), 3, 0.2)
+        c.save("gem_pack_" + str(n))
+    # Pack emblems: crown (king), shield (noble), star (beginner), crossed-out screen (no adverts), sword (weapons).
+    c = Canvas(128, 128)
+    g_crown(c)
+    c.save("pack_king")
+    c = Canvas(128, 128)
+    c.shape(lambda x, y: sd_polygon(x, y, [(24, 20), (104, 20), (104, 62), (64, 112), (24, 62)]), hexc("7fb2ff"), DARK, 4, 0.3)
+    c.shape(lambda x, y: sd_polygon(x, y, glyph_star(64, 56, 24, 10)), LIGHT)
+    c.save("pack_noble")
+    c = Canvas(128, 128)
+    c.shape(lambda x, y: sd_polygon(x, y, glyph_star(64, 66, 56, 24)), GOLD, DARK, 4, 0.3)
+    c.save("pack_beginner")
+    c = Canvas(128, 128)
+    c.shape(lambda x, y: sd_round_rect(x, y, 64, 64, 48, 34, 6), hexc("5e6670"), DARK, 4, 0.2)
+    c.shape(lambda x, y: sd_polygon(x, y, [(56, 48), (80, 64), (56, 80)]), LIGHT)
+    c.shape(lambda x, y: abs(sd_circle(x, y, 64, 64, 54)) - 6, RED)
+    c.shape(lambda x, y: sd_polygon(x, y, [(26, 34), (34, 26), (102, 94), (94, 102)]), RED)
+    c.save("pack_no_ads")
+    c = Canvas(128, 128)
+    g_sword(c, 64, 64, 1.1)
+    c.save("pack_weapon")
+    # The reveal's effects: sharp rays (shine), a soft speck (dust), a small card (card particles).
+    size = 256
+    c = Canvas(size, size)
+    h = size / 2
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - h, y + 0.5 - h
+            d = math.hypot(dx, dy) / h
+            ray = (0.5 + 0.5 * math.cos(math.atan2(dy, dx) * 8)) ** 8
+            c.px[y * size + x] = (1.0, 1.0, 1.0, clamp((1 - d) * (0.15 + 0.85 * ray)))
+    c.save("shine")
+    soft_disc("dust", 32, 0.0, 1.2)
+    c = Canvas(32, 44)
+    c.shape(lambda x, y: sd_round_rect(x, y, 16, 22, 13, 19, 4), hexc("e6d7ff"), hexc("9b6bff"), 3)
+    c.save("card_particle")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop stand-ins' hooks into the frame: at the start of a frame (before any other system
-// reads input) the advert overlay counts down and takes the pointer, and due notifications are
-// handed on; at the end of drawing the overlay is drawn over everything.
+// reads input) the advert overlay counts down and takes the pointer, the store's purchase dialog
+// reads its buttons, and due notifications are handed on; at the end of drawing the overlays are
+// drawn over everything.
 #include "engine/core/EngineSystem.h"
 
 namespace engine {

@@ -1,8 +1,13 @@
-// The shop tab: equipment boxes, gold and card offers, and the box opening screen over the lobby.
+// The shop tab: store packs, equipment boxes, gem packs, gold and card offers in one scrolled
+// list, and the box opening screen over the lobby.
 #include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/platform/Log.h"
+#include "foundation/LocalizationManager.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/views/ShopUtil.h"
@@ -11,11 +16,15 @@
 #include "lobby/LobbyWidgets.h"
 #include "lobby/equipment/EquipScreenBuilder.h"
 #include "lobby/shop/BoxTimer.h"
+#include "lobby/shop/IAPManager.h"
+#include "lobby/shop/IAPRestoreManager.h"
 #include "lobby/shop/LootBox.h"
 #include "lobby/shop/ShopCardBoxController.h"
+#include "lobby/shop/ShopGemController.h"
 #include "lobby/shop/ShopGoldController.h"
 #include "lobby/shop/ShopLootBoxController.h"
 #include "lobby/shop/ShopLootBoxResultView.h"
+#include "lobby/shop/ShopSpecialPacks.h"
 #include "lobby/shop/ShopView.h"
 
 using engine::Color;
@@ -32,8 +41,9 @@ struct Offer {
     SceneObject* root = nullptr;
 };
 
-SceneObject& Section(SceneObject& panel, const char* name, float top, float height, const char* titleKey) {
-    SceneObject& s = UiBuild::Rect(panel, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-40, height});
+// A titled section of the list; the list's layout group places it under the one before.
+SceneObject& Section(SceneObject& panel, const char* name, float height, const char* titleKey) {
+    SceneObject& s = UiBuild::Rect(panel, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-40, height});
     UiBuild::AddImage(s, Color::FromRGBA8(30, 40, 60));
     SceneObject& title = UiBuild::Rect(s, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-20, 54});
     LobbyUi::AddLocalizedLabel(title, titleKey, 38, LobbyUi::kGold).SetBold(true);
@@ -166,6 +176,103 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     return *view;
 }
 
+// The pack offers: what each pack holds and its store product.
+struct PackDef {
+    const char* name;
+    const char* pid;
+    const char* titleKey;
+    const char* picture;
+    int gems, gold, cardPoints;
+    const char* extraKey;  // a line under the contents (none: empty)
+    int weaponPackId, weaponGrade, weaponCount;
+};
+
+const PackDef kPacks[] = {
+    {"BeginnerPack", "beginner_pack", "UI_MAIN_SHOP_PACK_BEGINNER", "pack_beginner", 100, 5000, 0, "UI_MAIN_SHOP_PACK_MINION", 0, 0, 0},
+    {"RemoveAdsPack", "remove_ads_pack", "UI_MAIN_SHOP_PACK_REMOVE_ADS", "pack_no_ads", 150, 0, 0, "UI_MAIN_SHOP_PACK_NO_ADS", 0, 0, 0},
+    {"KingPack", "king_pack", "UI_MAIN_SHOP_PACK_KING", "pack_king", 1500, 200000, 30, "", 0, 0, 0},
+    {"NoblePack", "noble_pack", "UI_MAIN_SHOP_PACK_NOBLE", "pack_noble", 500, 50000, 10, "", 0, 0, 0},
+    {"WeaponPack1", "weapon_pack_1", "UI_MAIN_SHOP_PACK_WEAPON_1", "pack_weapon", 0, 10000, 0, "", 1, 1, 3},
+    {"WeaponPack2", "weapon_pack_2", "UI_MAIN_SHOP_PACK_WEAPON_2", "pack_weapon", 0, 30000, 0, "", 2, 2, 3},
+    {"WeaponPack3", "weapon_pack_3", "UI_MAIN_SHOP_PACK_WEAPON_3", "pack_weapon", 0, 60000, 0, "", 3, 3, 2},
+};
+
+ShopSpecialPack& AddPackKind(SceneObject& row, const PackDef& d) {
+    const std::string pid = d.pid;
+    if (pid == "beginner_pack") return *row.AddComponent<ShopBeginnerPack>();
+    if (pid == "remove_ads_pack") return *row.AddComponent<ShopRemoveAdsPack>();
+    if (pid == "king_pack") return *row.AddComponent<ShopKingPack>();
+    if (pid == "noble_pack") return *row.AddComponent<ShopNoblePack>();
+    auto* weapons = row.AddComponent<ShopWeaponPack>();
+    weapons->m_WeaponPackId = d.weaponPackId;
+    weapons->m_MaxUniqueness = d.weaponGrade;
+    weapons->m_Count = d.weaponCount;
+    return *weapons;
+}
+
+// A currency picture and its amount, left to right from `x`; returns the next free x.
+float Chip(SceneObject& row, const std::string& name, float x, const char* picture, int amount) {
+    UiBuild::AddImage(UiBuild::Centered(row, name + "Icon", {0, 0.5f}, {x + 24, -30}, {48, 48}), Color::White(), picture)
+        .SetRaycastTarget(false);
+    std::string text = std::to_string(amount);
+    for (int i = static_cast<int>(text.size()) - 3; i > 0; i -= 3) text.insert(static_cast<size_t>(i), ",");
+    const float w = 28.f + 22.f * float(text.size());
+    UiBuild::AddLabel(UiBuild::Centered(row, name, {0, 0.5f}, {x + 56 + w / 2, -30}, {w, 50}), text, 34, Color::White())
+        .SetRaycastTarget(false);
+    return x + 56 + w + 20;
+}
+
+void BuildPacks(SceneObject& list, const LobbyPanelContext& c, engine::VerticalLayoutGroup& layout,
+                SceneObject& gemIcon, SceneObject& coinIcon, SceneObject& cardPointIcon) {
+    for (const PackDef& d : kPacks) {
+        SceneObject& row = UiBuild::Rect(list, d.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-30, 150});
+        UiBuild::AddImage(row, kOfferColor);
+        UiBuild::AddImage(UiBuild::Centered(row, "Emblem", {0, 0.5f}, {90, 0}, {130, 130}), Color::White(), d.picture)
+            .SetRaycastTarget(false);
+        LobbyUi::AddLocalizedLabel(UiBuild::Centered(row, "Name", {0, 0.5f}, {170 + 280, 40}, {560, 56}), d.titleKey, 40,
+                                   LobbyUi::kGold, engine::TextAnchor::MiddleLeft)
+            .SetBold(true);
+        float x = 170;
+        if (d.gems) x = Chip(row, "Gems", x, "gem", d.gems);
+        if (d.gold) x = Chip(row, "Gold", x, "coin", d.gold);
+        if (d.cardPoints) x = Chip(row, "CardPoints", x, "card_point", d.cardPoints);
+        // The last line runs from the chips to the price button.
+        const float lineWidth = 1040.f - 230.f - x;
+        if (d.extraKey[0])
+            LobbyUi::AddLocalizedLabel(UiBuild::Centered(row, "Extra", {0, 0.5f}, {x + lineWidth / 2, -30}, {lineWidth, 50}),
+                                       d.extraKey, 28, LobbyUi::kTextColor, engine::TextAnchor::MiddleLeft);
+        if (d.weaponCount) {
+            // The language is fixed for the process, so the line is filled once here.
+            const std::string text = engine::Format(LocalizationManager::Instance().LocalizedText("UI_MAIN_SHOP_PACK_WEAPONS"),
+                                                    d.weaponCount, d.weaponGrade + 1);
+            UiBuild::AddLabel(UiBuild::Centered(row, "Weapons", {0, 0.5f}, {x + lineWidth / 2, -30}, {lineWidth, 50}), text, 28,
+                              LobbyUi::kTextColor, engine::TextAnchor::MiddleLeft)
+                .SetRaycastTarget(false);
+        }
+        engine::Button& buy = LobbyUi::AddButton(row, "Buy", {1, 0.5f}, {-120, 0}, {200, 100}, "button_green", "", 0);
+        const engine::StoreProduct* product = IAPManager::Instance().FindProductByPID(d.pid);
+        UiBuild::AddLabel(UiBuild::Fill(buy.Owner(), "Price"), product ? product->price : "-", 36, Color::White())
+            .SetRaycastTarget(false);
+        ShopSpecialPack& pack = AddPackKind(row, d);
+        pack.pid = d.pid;
+        pack.m_EventRoot = &row;
+        pack.m_PurchaseButton = &buy;
+        pack.m_CanvasRoot = &c.canvas;
+        pack.m_GemStartTrans = &row;
+        pack.m_GoldStartTrans = &row;
+        pack.m_CardPointStartTrans = &row;
+        pack.m_PackParentLayoutGroup = &layout;
+        pack.m_GemPrefab = &gemIcon;
+        pack.m_CoinPrefab = &coinIcon;
+        pack.m_CardPointPrefab = &cardPointIcon;
+        pack.m_GemCount = d.gems;
+        pack.m_GoldCount = d.gold;
+        pack.m_CardPointCount = d.cardPoints;
+        engine::Ref<ShopSpecialPack> p(&pack);
+        buy.onClick.AddListener([p] { if (auto* me = p.Get()) me->Buy(); });
+    }
+}
+
 BoxTimer& AddTimer(Offer& tile, const char* key, int hours, const char* readyKey) {
     auto* timer = tile.root->AddComponent<BoxTimer>();
     timer->m_BoxOpenButton = tile.button;
@@ -191,9 +298,25 @@ VoView& BuildShopView(const LobbyPanelContext& context) {
     SceneObject& panel = context.panel;
     auto* view = panel.AddComponent<ShopView>();
     ShopLootBoxResultView& result = BuildResultView(context.scene);
+    panel.AddComponent<IAPRestoreManager>();
+
+    // One scrolled list under the title; its sections stack and close up when one shrinks.
+    SceneObject& listView = UiBuild::Rect(panel, "List", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -65}, {0, -130});
+    UiBuild::AddImage(listView, Color(0, 0, 0, 0.001f));  // a drag anywhere in the list scrolls it
+    listView.AddComponent<engine::RectMask>();
+    auto* scroll = listView.AddComponent<engine::ScrollRect>();
+    SceneObject& content = UiBuild::Rect(listView, "Content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 2800});
+    scroll->SetContent(content.GetComponent<engine::RectTransform>());
+    auto* contentLayout = content.AddComponent<engine::VerticalLayoutGroup>();
+    contentLayout->spacing = 20;
+    contentLayout->paddingBottom = 40;
+    contentLayout->fitHeight = true;
+    SceneObject& gemIcon = IconTemplate(context, "ShopGemTemplate", "gem", 30);
+    SceneObject& coinIcon = IconTemplate(context, "ShopCoinTemplate", "coin", 30);
+    SceneObject& cardPointIcon = IconTemplate(context, "ShopCardPointTemplate", "card_point", 10);
 
     // Equipment boxes.
-    SceneObject& boxes = Section(panel, "Boxes", 140, 540, "UI_MAIN_SHOP_BOXES");
+    SceneObject& boxes = Section(content, "Boxes", 540, "UI_MAIN_SHOP_BOXES");
     auto* boxController = boxes.AddComponent<Shop::ShopLootBoxController>();
     boxController->m_ResultView = &result;
     engine::Ref<Shop::ShopLootBoxController> bc(boxController);
@@ -227,12 +350,40 @@ VoView& BuildShopView(const LobbyPanelContext& context) {
         }
     }
 
+    // Gem packs from the store.
+    SceneObject& gemSection = Section(content, "Gems", 400, "UI_MAIN_SHOP_GEM");
+    auto* gems = gemSection.AddComponent<ShopGemController>();
+    engine::Ref<ShopGemController> gemRef(gems);
+    gems->m_CanvasRoot = &context.canvas;
+    gems->m_GemPrefab = &gemIcon;
+    for (int i = 0; i < 5; ++i) {
+        Offer o = Tile(gemSection, "Gem" + std::to_string(i + 1), -404.f + 202.f * float(i), {192, 320},
+                       "gem_pack_" + std::to_string(i + 1), "", "", "button_green");
+        const engine::StoreProduct* product = IAPManager::Instance().FindProductByPID(ShopGemController::kProductIds[i]);
+        o.price->SetText(product ? product->price : "-");
+        o.price->SetFontSize(32);
+        gems->m_GemRewardTexts.emplace_back(o.amount);
+        engine::Ref<engine::SceneObject>* trans[] = {&gems->m_Gem1Trans, &gems->m_Gem2Trans, &gems->m_Gem3Trans,
+                                                     &gems->m_Gem4Trans, &gems->m_Gem5Trans};
+        *trans[i] = o.root;
+        o.button->onClick.AddListener([gemRef, i] { if (auto* g = gemRef.Get()) g->BuyGemN(i); });
+    }
+
+    // Store packs; a bought once-only pack leaves the list.
+    SceneObject& packs = Section(content, "Packs", 100, "UI_MAIN_SHOP_PACKS");
+    auto* packLayout = packs.AddComponent<engine::VerticalLayoutGroup>();
+    packLayout->paddingTop = 6;
+    packLayout->spacing = 14;
+    packLayout->paddingBottom = 16;
+    packLayout->fitHeight = true;
+    BuildPacks(packs, context, *packLayout, gemIcon, coinIcon, cardPointIcon);
+
     // Gold for gems.
-    SceneObject& golds = Section(panel, "Gold", 700, 380, "UI_MAIN_SHOP_GOLD");
+    SceneObject& golds = Section(content, "Gold", 380, "UI_MAIN_SHOP_GOLD");
     auto* gold = golds.AddComponent<ShopGoldController>();
     engine::Ref<ShopGoldController> gc(gold);
     gold->m_CanvasRoot = &context.canvas;
-    gold->m_GoldPrefab = &IconTemplate(context, "ShopCoinTemplate", "coin", 30);
+    gold->m_GoldPrefab = &coinIcon;
     for (int i = 0; i < 3; ++i) {
         Offer o = Tile(golds, "Gold" + std::to_string(i + 1), -340.f + 340.f * float(i), {320, 300}, "coin", "", "gem",
                        "button_green");
@@ -247,12 +398,12 @@ VoView& BuildShopView(const LobbyPanelContext& context) {
     }
 
     // Card points for gems, card boxes for card points.
-    SceneObject& cardSection = Section(panel, "Cards", 1100, 420, "UI_MAIN_SHOP_CARDPOINT");
+    SceneObject& cardSection = Section(content, "Cards", 420, "UI_MAIN_SHOP_CARDPOINT");
     auto* cards = cardSection.AddComponent<ShopCardBoxController>();
     engine::Ref<ShopCardBoxController> cc(cards);
     cards->m_ResultView = &result;
     cards->m_CanvasRoot = &context.canvas;
-    cards->m_CardPointPrefab = &IconTemplate(context, "ShopCardPointTemplate", "card_point", 10);
+    cards->m_CardPointPrefab = &cardPointIcon;
     Offer p1 = Tile(cardSection, "CardPoint1", -390, {240, 330}, "card_point", "", "gem", "button_green");
     Offer p2 = Tile(cardSection, "CardPoint10", -130, {240, 330}, "card_point", "", "gem", "button_green");
     Offer b1 = Tile(cardSection, "CardBox", 130, {240, 330}, "box_card", "UI_MAIN_SHOP_LOOT_BOX_CARD_NAME", "card_point",
@@ -280,9 +431,15 @@ VoView& BuildShopView(const LobbyPanelContext& context) {
 
 void ConnectShopView(VoView& shopView, SceneObject& header) {
     SceneObject& panel = shopView.Owner();
-    if (SceneObject* s = panel.Find("Gold"))
-        if (auto* gold = s->GetComponent<ShopGoldController>()) gold->m_GoldDestination = header.Find("CoinIcon");
-    if (SceneObject* s = panel.Find("Cards"))
-        if (auto* cards = s->GetComponent<ShopCardBoxController>())
-            cards->m_CardPointDestination = header.Find("CardPointIcon");
+    SceneObject* coin = header.Find("CoinIcon");
+    SceneObject* gem = header.Find("GemIcon");
+    SceneObject* cardPoint = header.Find("CardPointIcon");
+    if (auto* gold = panel.GetComponentInChildren<ShopGoldController>(true)) gold->m_GoldDestination = coin;
+    if (auto* cards = panel.GetComponentInChildren<ShopCardBoxController>(true)) cards->m_CardPointDestination = cardPoint;
+    if (auto* gems = panel.GetComponentInChildren<ShopGemController>(true)) gems->m_GemDestination = gem;
+    for (ShopSpecialPack* pack : panel.GetComponentsInChildren<ShopSpecialPack>(true)) {
+        pack->m_GemDestination = gem;
+        pack->m_GoldDestination = coin;
+        pack->m_CardPointDestination = cardPoint;
+    }
 }

@@ -2,7 +2,7 @@
 // The lobby under test: the game's scenes registered, the game's default data, equipment
 // templates for every prefab the default rows name (the lobby's balance copy reads the main
 // items), and every outside service replaced by its fake: a stepped clock, a device, a
-// browser, notifications, adverts, reachability, analytics and the rate prompt.
+// browser, notifications, adverts, reachability, analytics, the rate prompt and the store.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "engine/services/NetworkReachability.h"
 #include "engine/services/RateAppDialog.h"
 #include "engine/services/RewardedAds.h"
+#include "engine/services/Store.h"
 #include "foundation/EventManager.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/StaticParams.h"
@@ -27,6 +28,7 @@
 #include "foundation/services/NotificationManager.h"
 #include "battle/savedrun/PlayDataDatabase.h"
 #include "lobby/GameScenes.h"
+#include "lobby/shop/IAPManager.h"
 #include "playerdata/Database.h"
 #include "playerdata/InventoryDatabase.h"
 #include "playerdata/UserInfoDatabase.h"
@@ -64,6 +66,8 @@ protected:
         engine::AnalyticsServices::Set(analytics);
         rate = std::make_shared<engine::FakeRateApp>();
         engine::RateApp::Set(rate);
+        store = std::make_shared<engine::FakeStore>();
+        engine::Store::Set(store);
         Forget();
         engine::Settings::SetString("LANGUAGE", "ENGLISH");
         RegisterTemplates();
@@ -81,6 +85,7 @@ protected:
         engine::Network::Set(nullptr);
         engine::AnalyticsServices::Reset();
         engine::RateApp::Set(nullptr);
+        engine::Store::Set(nullptr);
         engine::QualitySettings::Reset();
         engine::Screen::Reset();
     }
@@ -94,6 +99,7 @@ protected:
         LocalizationManager::ResetForTests();
         AnalyticsManager::ResetForTests();
         NotificationManager::ResetForTests();
+        IAPManager::ResetForTests();
         engine::TableDatabase::ResetInstance();
     }
     static void RegisterTemplates() { RegisterStandInTemplates(); }
@@ -137,6 +143,7 @@ protected:
     std::shared_ptr<engine::FakeReachability> network;
     std::shared_ptr<engine::FakeAnalytics> analytics;
     std::shared_ptr<engine::FakeRateApp> rate;
+    std::shared_ptr<engine::FakeStore> store;
     std::vector<Event> events;
 
 private:
