@@ -75,11 +75,13 @@ def stage(major, legend):
         boss = BOSSES[(3 * (major - 1) + i + (3 if legend else 0)) % len(BOSSES)]
         loader = {"kind": LOADERS[kind], "m_EnemyInfo": f"maps/boss/boss_{major}{mode}_{i + 1}",
                   "m_ShowBossHealthBarOnly": kind != 1}
+        # Boss stages are not rescaled: their fighters carry this major stage's row numbers in
+        # templates of their own ("<kind>_Major<n>", made by the game for every name here).
         if kind == 1:
-            loader["m_StageEnemy1"] = boss
-            loader["m_StageEnemy2"] = window[0]
+            loader["m_StageEnemy1"] = f"{boss}_Major{major}"
+            loader["m_StageEnemy2"] = f"{window[0]}_Major{major}"
         else:
-            loader["m_StageEnemy"] = boss
+            loader["m_StageEnemy"] = f"{boss}_Major{major}"
         loaders.append(loader)
     toughness = (1.5, 1.6) if legend else (1.0, 1.0)
     return {

@@ -307,9 +307,9 @@ engine::SceneObject* ActorManager::Instantiate(Kelvane::MapCell::EType eType, co
     auto entry = m_EnemyType.find(eType);
     if (entry == m_EnemyType.end() || entry->second.m_Prefab.name.empty()) return nullptr;
     const std::string& kind = entry->second.m_Prefab.name;
-    engine::SceneObject* copy = engine::TemplateRegistry::Instance().Has(kind)
-                                    ? InstantiateEnemy(engine::TemplateRegistry::Instance().Get(kind))
-                                    : MakeStandIn(kind);
+    engine::TemplateRegistry& registry = engine::TemplateRegistry::Instance();
+    engine::SceneObject* tpl = registry.Has(kind) ? registry.Get(kind) : s_TemplateMaker ? s_TemplateMaker(kind) : nullptr;
+    engine::SceneObject* copy = tpl ? InstantiateEnemy(tpl) : MakeStandIn(kind);
     if (!copy) return nullptr;
     copy->GetTransform().SetPosition(localPosition);
     if (Actor* actor = copy->GetComponent<Actor>()) actor->SetPause(true);

@@ -74,6 +74,10 @@ public:
     void AssignBossHealthBar(Lumbra::ProgressBar* bar, bool showOwnHealthBar);
 
     // ---- enemies ----
+    // Makes a template the registry does not hold yet from its name (none: not one it knows).
+    // The enemy kinds set it, so a map can name templates that are built only when needed.
+    using TemplateMaker = engine::SceneObject* (*)(const std::string& name);
+    static void SetTemplateMaker(TemplateMaker maker) { s_TemplateMaker = maker; }
     engine::SceneObject* InstantiateEnemy(const std::string& key);
     engine::SceneObject* InstantiateEnemy(engine::SceneObject* prefab);
     engine::SceneObject* InstantiateEnemy(engine::SceneObject* prefab, const glm::vec3& position, float radius);
@@ -176,4 +180,5 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> m_Enemies;
     bool m_IsPausedAll = false;
     static inline engine::Ref<ActorManager> s_Instance;
+    static inline TemplateMaker s_TemplateMaker = nullptr;
 };

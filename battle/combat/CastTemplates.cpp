@@ -176,6 +176,8 @@ void RegisterBossCasts() {
         h->m_ArmedLook = &armed;
         h->m_AppearSound = "hazard_appear";
         h->m_ActiveSound = "hazard_arm";
+        // The enemy side's area layer: it meets the allies' bodies.
+        root.SetLayerRecursively(engine::Layers::NameToLayer("EnemyAttackArea"));
     });
     // A beam along the object's forward: bands, an end flash, a box reaching to the wall.
     RegisterOnce("BossLaser", [](SceneObject& root) {
@@ -198,6 +200,7 @@ void RegisterBossCasts() {
         v->HitEffect = &end;
         v->MaxLength = 20.f;
         v->m_Collider = box;
+        root.SetLayerRecursively(engine::Layers::NameToLayer("EnemyAttackArea"));
     });
     // Where a meteor will land: a marker shown at once that removes itself.
     RegisterOnce("MeteorMarker", [](SceneObject& root) {
@@ -239,6 +242,36 @@ void RegisterBossCasts() {
         meteor->EffectsOnCollision.emplace_back(Registry().Get("MeteorImpact"));
         meteor->UseWorldSpacePosition = true;
         meteor->DestroyTimeDelay = 1.5f;
+        root.SetLayerRecursively(engine::Layers::NameToLayer("EnemyAttackNoCollision"));
+    });
+    // The golems' thrown punch: a heavy block that flies straight.
+    RegisterOnce("GolemPunch", [](SceneObject& root) {
+        Flying(root, "box", {0.7f, 0.7f}, Color(0.6f, 0.5f, 0.4f, 1), 0.35f, true, 9.f).hit = Registry().Get("EnemyHitSparks");
+    });
+    // A meteor thrown in an arc at the hero's spot, bursting where it lands.
+    RegisterOnce("BossMeteorLob", [](SceneObject& root) {
+        ProjectileMover& m = Flying(root, "star", {0.8f, 0.8f}, Color(1.f, 0.5f, 0.15f, 1), 0.4f, true, 8.f);
+        root.GetComponent<engine::SpriteRenderer>()->m_ShowHeight = true;
+        m.m_UseParabola = true;
+        m.m_IgnoreCollision = true;
+        m.hit = Registry().Get("MeteorImpact");
+        root.AddComponent<ProjectileSplat>()->m_Splat = Registry().Get("EnemyLobSplat");
+    });
+    // Dust and stones thrown up where a golem's fist meets the ground; gone by itself.
+    RegisterOnce("GolemGroundBurst", [](SceneObject& root) {
+        Sprite(root, "ring", {3.f, 3.f}, Color(0.55f, 0.45f, 0.35f, 0.7f), 4).m_RingWidth = 0.15f;
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Duration = 0.6f;
+        ps->m_StartLifetime = 0.7f;
+        ps->m_StartSpeed = 3.5f;
+        ps->m_StartSize = 0.3f;
+        ps->m_StartColor = Color(0.6f, 0.5f, 0.4f, 1);
+        ps->m_RateOverTime = 0.f;
+        ps->m_BurstCount = 26;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+        ps->m_ShapeRadius = 0.8f;
+        ps->SetSortingOrder(40);
+        root.AddComponent<AttackMeteosGround>()->m_RemoveDelay = 1.5f;
     });
     // The status effects' looks: a flame and a spark crown held on the fighter.
     RegisterOnce("BurnParticle", [](SceneObject& root) {

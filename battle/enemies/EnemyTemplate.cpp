@@ -3,8 +3,12 @@
 #include <cctype>
 
 #include "battle/actors/FighterBody.h"
+#include "battle/actors/ActorManager.h"
 #include "battle/combat/CastBuilder.h"
 #include "battle/combat/CastTemplates.h"
+#include "battle/enemies/BossTemplates.h"
+#include <cstdlib>
+#include <cstring>
 #include "engine/platform/Assets.h"
 #include <algorithm>
 #include <map>
@@ -85,6 +89,7 @@ struct KindRow {
 };
 
 const Color kBlack(0.06f, 0.06f, 0.09f, 1);
+const char* const kMajorSuffix = "_Major";
 
 // Every kind reads apart: no two share shape, pattern, colour and label.
 const KindRow kKinds[] = {
@@ -111,10 +116,10 @@ const KindRow kKinds[] = {
     {"BossGolem2", "box", "grid", Color(0.45f, 0.5f, 0.55f, 1), "G2", 2.4f, "animators/boss_golem2", "", false, true},
     {"BossGolem3", "box", "dots", Color(0.55f, 0.35f, 0.3f, 1), "G3", 2.6f, "animators/boss_golem3", "", false, true},
     {"BossBandit2", "capsule", "stripes", Color(0.7f, 0.3f, 0.2f, 1), "B2", 2.0f, "animators/boss_bandit2", "", false, true},
-    {"BossDN3", "star", "grid", Color(0.25f, 0.25f, 0.45f, 1), "D3", 2.2f, "animators/enemy_ranged", "EnemyGuidedBolt", false, true},
+    {"BossDN3", "star", "grid", Color(0.25f, 0.25f, 0.45f, 1), "D3", 2.2f, "animators/boss_dn3", "EnemyGuidedBolt", false, true},
     {"BossOrge3", "circle", "checker", Color(0.45f, 0.6f, 0.3f, 1), "O3", 2.6f, "animators/boss_orge3", "", false, true},
-    {"BossPhantom2", "diamond", "grid", Color(0.6f, 0.5f, 0.85f, 1), "P2", 2.2f, "animators/enemy_ranged", "EnemyFastBolt", false, true},
-    {"BossShadow3", "star", "stripes", Color(0.2f, 0.15f, 0.25f, 1), "S3", 2.4f, "animators/enemy_ranged", "EnemyFastBolt", false, true},
+    {"BossPhantom2", "diamond", "grid", Color(0.6f, 0.5f, 0.85f, 1), "P2", 2.2f, "animators/boss_phantom2", "", false, true},
+    {"BossShadow3", "star", "stripes", Color(0.2f, 0.15f, 0.25f, 1), "S3", 2.4f, "animators/boss_shadow3", "EnemyFastBolt", false, true},
 };
 
 // The kinds with a special attack, and the controller that plays it.
@@ -135,16 +140,18 @@ const SpecialRow* SpecialOf(const std::string& kind) {
     return nullptr;
 }
 
-// The stage-1 row of each kind (children and the knight's boss copy take their parent's).
-std::map<std::string, E_EnemyInfo*> StageOneRows() {
+// The rows of major stage `major` (from 1) by kind (children and the knight's boss copy take
+// their parent's).
+std::map<std::string, E_EnemyInfo*> StageRows(int major) {
     std::map<std::string, E_EnemyInfo*> rows;
     StageUnitDatabase::Instance();  // the save file, when there is one, is loaded first
     DbTable* table = TableDatabase::Instance().TableByName("StageActorData");
     auto* data = EntityCast<E_StageActorData>(
         table ? table->RowById(EntityId::FromText(StageUnitDatabase::kStageActorDataId)) : nullptr);
     std::vector<E_AllStageActorData*>* stages = data ? data->f_AllStageActorData() : nullptr;
-    if (!stages || stages->empty() || !stages->front()) return rows;
-    std::vector<E_EnemyInfo*>* enemiesRef = stages->front()->f_EnemyInfo();
+    const size_t index = static_cast<size_t>(major - 1);
+    if (major < 1 || !stages || stages->size() <= index || !(*stages)[index]) return rows;
+    std::vector<E_EnemyInfo*>* enemiesRef = (*stages)[index]->f_EnemyInfo();
     if (!enemiesRef) return rows;
     const std::vector<E_EnemyInfo*> enemies = *enemiesRef;
     for (E_EnemyInfo* info : enemies)
@@ -190,52 +197,93 @@ void StageOneTotals(float& health, float& dps) {
         health = first["m_DefaultTotalHealth"].get<float>();
     if (first.contains("m_DefaultDPS") && first["m_DefaultDPS"].is_number()) dps = first["m_DefaultDPS"].get<float>();
 }
+
+void BuildKind(SceneObject& root, const KindRow& k, E_EnemyInfo* row, float stageHealth, float stageDps, int major) {
+    TemplateRegistry& registry = TemplateRegistry::Instance();
+    Look look;
+    look.sprite = k.sprite;
+    look.size = k.size;
+    look.color = k.color;
+    look.label = k.label;
+    look.animator = k.animator;
+    const SpecialRow* special = SpecialOf(k.kind);
+    if (special) look.animator = special->animator;
+    // A boss's own fighter goes on first; the shared dressing then finds it.
+    if (k.boss) BossTemplates::AddFighter(root, k.kind);
+    EnemyActor& enemy = Build<EnemyActor>(root, look);
+    if (FighterLook* body = root.GetComponent<FighterLook>())
+        if (SpriteRenderer* shape = body->m_Body.Get()) {
+            shape->m_Pattern = k.pattern;
+            shape->m_PatternColor = Color(0, 0, 0, 0.3f);
+        }
+    const bool ranged = k.shot[0] != '\0';
+    enemy.m_AttackByCollision = !ranged;
+    enemy.m_IsBoss = k.boss;
+    enemy.m_IsFlyingUnit = k.flying;
+    if (special) enemy.m_SAType = special->type;
+    if (ranged) {
+        root.AddComponent<CastBuilder>();
+        if (registry.Has(k.shot)) enemy.m_MagicCastPrefab.Reset(registry.Get(k.shot));
+    }
+    ApplyRow(enemy, row, stageHealth, stageDps);
+    if (NavAgent* agent = root.GetComponent<NavAgent>()) {
+        if (enemy.m_Info.MoveSpeed > 0) agent->SetSpeed(enemy.m_Info.MoveSpeed);
+        agent->SetStoppingDistance(std::max(0.6f, enemy.m_Info.AttackRange * 0.8f));
+    }
+    // The row gives the damage per attack; the clip does not derive it.
+    enemy.m_IsDamageAssigned = true;
+    if (k.boss) BossTemplates::Dress(root, enemy, k.kind, major);
+}
+
+const KindRow* FindKind(const std::string& kind) {
+    for (const KindRow& k : kKinds)
+        if (kind == k.kind) return &k;
+    return nullptr;
+}
+
 }  // namespace
+
+std::string VariantName(const std::string& kind, int major) { return kind + kMajorSuffix + std::to_string(major); }
+
+SceneObject* EnsureStageVariant(const std::string& kind, int major) {
+    TemplateRegistry& registry = TemplateRegistry::Instance();
+    const std::string name = VariantName(kind, major);
+    if (registry.Has(name)) return registry.Get(name);
+    const KindRow* k = FindKind(kind);
+    if (!k || major < 1) return nullptr;
+    E_EnemyInfo* row = RowOf(StageRows(major), kind);
+    if (!row) return nullptr;
+    float stageHealth = 0, stageDps = 0;
+    StageOneTotals(stageHealth, stageDps);
+    EnsureCastTemplates();
+    return &registry.Register(name, [&](SceneObject& root) { BuildKind(root, *k, row, stageHealth, stageDps, major); });
+}
+
+SceneObject* MakeNamedVariant(const std::string& name) {
+    const size_t at = name.rfind(kMajorSuffix);
+    if (at == std::string::npos) return nullptr;
+    const char* digits = name.c_str() + at + std::strlen(kMajorSuffix);
+    char* end = nullptr;
+    const long major = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '\0' || major < 1 || major > 1000) return nullptr;
+    return EnsureStageVariant(name.substr(0, at), static_cast<int>(major));
+}
 
 void RegisterPlainKinds() {
     TemplateRegistry& registry = TemplateRegistry::Instance();
     EnsureCastTemplates();
     // The tables load on first use: a stage opened straight from the command line reaches here
     // before anything else has read them.
-    const std::map<std::string, E_EnemyInfo*> rows = StageOneRows();
+    const std::map<std::string, E_EnemyInfo*> rows = StageRows(1);
     float stageHealth = 0, stageDps = 0;
     StageOneTotals(stageHealth, stageDps);
     for (const KindRow& k : kKinds) {
         if (registry.Has(k.kind)) continue;
         E_EnemyInfo* row = RowOf(rows, k.kind);
-        registry.Register(k.kind, [&](SceneObject& root) {
-            Look look;
-            look.sprite = k.sprite;
-            look.size = k.size;
-            look.color = k.color;
-            look.label = k.label;
-            look.animator = k.animator;
-            const SpecialRow* special = SpecialOf(k.kind);
-            if (special) look.animator = special->animator;
-            EnemyActor& enemy = Build<EnemyActor>(root, look);
-            if (FighterLook* body = root.GetComponent<FighterLook>())
-                if (SpriteRenderer* shape = body->m_Body.Get()) {
-                    shape->m_Pattern = k.pattern;
-                    shape->m_PatternColor = Color(0, 0, 0, 0.3f);
-                }
-            const bool ranged = k.shot[0] != '\0';
-            enemy.m_AttackByCollision = !ranged;
-            enemy.m_IsBoss = k.boss;
-            enemy.m_IsFlyingUnit = k.flying;
-            if (special) enemy.m_SAType = special->type;
-            if (ranged) {
-                root.AddComponent<CastBuilder>();
-                if (registry.Has(k.shot)) enemy.m_MagicCastPrefab.Reset(registry.Get(k.shot));
-            }
-            ApplyRow(enemy, row, stageHealth, stageDps);
-            if (NavAgent* agent = root.GetComponent<NavAgent>()) {
-                if (enemy.m_Info.MoveSpeed > 0) agent->SetSpeed(enemy.m_Info.MoveSpeed);
-                agent->SetStoppingDistance(std::max(0.6f, enemy.m_Info.AttackRange * 0.8f));
-            }
-            // The row gives the damage per attack; the clip does not derive it.
-            enemy.m_IsDamageAssigned = true;
-        });
+        registry.Register(k.kind, [&](SceneObject& root) { BuildKind(root, k, row, stageHealth, stageDps, 1); });
     }
+    // The boss stages' copies are many and each stage needs a few: made when a map asks.
+    ActorManager::SetTemplateMaker(&MakeNamedVariant);
 }
 
 void AddSharedAssets(Scene& scene) {

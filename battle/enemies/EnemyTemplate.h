@@ -30,6 +30,13 @@ void Dress(engine::SceneObject& root, EnemyActor& fighter, const Look& look);
 // The templates of every enemy kind and boss under the names the stage rows use ("EnemyClub",
 // "BossGolem1", ...), with the stage-1 row's numbers and weights that keep a stage-1 fighter at them.
 void RegisterPlainKinds();
+// A kind with the numbers of major stage `major`'s row, under "<kind>_Major<n>": the boss stages
+// name these, since their fighters are not rescaled to the stage. Made on first use; none for a
+// kind or stage without a row.
+std::string VariantName(const std::string& kind, int major);
+engine::SceneObject* EnsureStageVariant(const std::string& kind, int major);
+// The same from the full name ("BossGolem1_Major3"); none for a name of another form.
+engine::SceneObject* MakeNamedVariant(const std::string& name);
 // The flash material and the smoke puff the enemies take from the scene's shared assets.
 void AddSharedAssets(engine::Scene& scene);
 

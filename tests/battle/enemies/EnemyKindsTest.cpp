@@ -13,6 +13,8 @@
 #include "battle/enemies/EnemyTemplate.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/db/TableDatabase.h"
+#include "engine/platform/Assets.h"
+#include <nlohmann/json.hpp>
 #include "engine/nav/NavAgent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "playerdata/StageUnitDatabase.h"
@@ -55,8 +57,15 @@ TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
         EXPECT_EQ(enemy.m_IsBoss, kind.rfind("Boss", 0) == 0);
         // Ranged kinds shoot through a builder; melee kinds strike by contact.
         const bool shoots = enemy.m_MagicCastPrefab.Get() != nullptr;
-        EXPECT_EQ(shoots, tpl.GetComponent<CastBuilder>() != nullptr);
-        EXPECT_EQ(enemy.m_AttackByCollision, !shoots);
+        if (enemy.m_IsBoss) {
+            // Bosses throw casts of their own (punches, meteors) beside or instead of a shot.
+            if (shoots) {
+                EXPECT_NE(tpl.GetComponent<CastBuilder>(), nullptr);
+            }
+        } else {
+            EXPECT_EQ(shoots, tpl.GetComponent<CastBuilder>() != nullptr);
+            EXPECT_EQ(enemy.m_AttackByCollision, !shoots);
+        }
         if (!enemy.m_IsBoss && row->f_attackRange() > 5.f) {
             EXPECT_TRUE(shoots);
         }
@@ -84,6 +93,44 @@ TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
         ASSERT_TRUE(registry.Has(extra));
         EXPECT_NE(registry.Get(extra)->GetComponent<EnemyActor>(), nullptr);
     }
+    registry.Clear();
+}
+
+// Boss stages are not rescaled: every template a boss loader names is made on demand with the
+// numbers of its own major stage's row.
+TEST(EnemyKinds, EveryLoaderNamesAKindWithItsMajorStagesNumbers) {
+    TemplateRegistry& registry = TemplateRegistry::Instance();
+    registry.Clear();
+    EnemyTemplate::RegisterPlainKinds();
+    auto text = Assets::LoadText("data/stage_tuning.json");
+    ASSERT_TRUE(text);
+    nlohmann::json doc = nlohmann::json::parse(*text);
+    DbTable* table = TableDatabase::Instance().TableByName("StageActorData");
+    auto* data = EntityCast<E_StageActorData>(table->RowById(EntityId::FromText(StageUnitDatabase::kStageActorDataId)));
+    const std::vector<E_AllStageActorData*>& stages = *data->f_AllStageActorData();
+    int named = 0;
+    for (const char* mode : {"normal", "legend"})
+        for (size_t major = 1; major <= doc[mode].size(); ++major)
+            for (const nlohmann::json& loader : doc[mode][major - 1]["m_BossLoader"])
+                for (const char* field : {"m_StageEnemy", "m_StageEnemy1", "m_StageEnemy2"}) {
+                    if (!loader.contains(field)) continue;
+                    const std::string name = loader[field].get<std::string>();
+                    SCOPED_TRACE(name);
+                    SceneObject* tpl = EnemyTemplate::MakeNamedVariant(name);
+                    ASSERT_NE(tpl, nullptr);
+                    EXPECT_EQ(EnemyTemplate::MakeNamedVariant(name), tpl) << "made once";
+                    ASSERT_EQ(tpl->GetComponentsInChildren<EnemyActor>(true).size(), 1u);
+                    const std::string kind = name.substr(0, name.rfind("_Major"));
+                    float health = -1;
+                    for (E_EnemyInfo* row : *stages[major - 1]->f_EnemyInfo())
+                        if (row->f_prefab().name == kind) health = row->f_health();
+                    EXPECT_FLOAT_EQ(tpl->GetComponent<EnemyActor>()->m_Info.MaxHealth, health);
+                    ++named;
+                }
+    EXPECT_GE(named, 60);
+    EXPECT_EQ(EnemyTemplate::MakeNamedVariant("BossGolem1"), nullptr);
+    EXPECT_EQ(EnemyTemplate::MakeNamedVariant("BossGolem1_Major"), nullptr);
+    EXPECT_EQ(EnemyTemplate::MakeNamedVariant("Nobody_Major2"), nullptr);
     registry.Clear();
 }
 

@@ -81,8 +81,14 @@ TEST_F(StageDataTest, TheTuningOfBothModesKeepsItsLimits) {
                 EXPECT_LE(markers, k == 0 ? 5 : 10);
                 std::vector<StageEnemy*> enemies = loader->GetStageEnemies();
                 ASSERT_FALSE(enemies.empty());
-                EXPECT_TRUE(kBosses.count(enemies[0]->m_Prefab.name)) << enemies[0]->m_Prefab.name;
-                bosses.insert(enemies[0]->m_Prefab.name);
+                // Boss stages are not rescaled: each names its major stage's own copy of the kind.
+                const std::string name = enemies[0]->m_Prefab.name;
+                const std::string suffix = "_Major" + std::to_string(k + 1);
+                ASSERT_GT(name.size(), suffix.size()) << name;
+                EXPECT_EQ(name.substr(name.size() - suffix.size()), suffix) << name;
+                const std::string boss = name.substr(0, name.size() - suffix.size());
+                EXPECT_TRUE(kBosses.count(boss)) << name;
+                bosses.insert(boss);
             }
             ASSERT_EQ(d.m_StageMaterials.size(), 1u);
             EXPECT_EQ(d.m_StageMaterials[0].coloredTexture.size(), d.m_BossStage.size()) << "a tier per boss stage";
