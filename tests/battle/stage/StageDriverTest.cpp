@@ -9,6 +9,7 @@
 #include "battle/InGameScene.h"
 #include "battle/PauseView.h"
 #include "battle/actors/ActorManager.h"
+#include "battle/enemies/EnemyActor.h"
 #include "battle/hud/StageProgressBar.h"
 #include "battle/map/StagePixelLoader.h"
 #include "battle/stage/StageManager.h"
@@ -204,7 +205,13 @@ TEST_F(StageDriverTest, BossStagesShowTheBarAndTheMarkSitsOnTheDoorBeforeThem) {
     StageManager& stage = Open(1, 5);
     ASSERT_EQ(stage.m_CurrStageType, Type::BOSS);
     EXPECT_TRUE(stage.GetBossHealthBar()->Owner().ActiveSelf());
-    EXPECT_EQ(stage.GetBossHealthBar()->MaxValue(), ActorManager::Instance()->AllEnemiesHealth());
+    // The bar holds what the map placed; a summoning boss calls its first helpers at the
+    // start of the fight, after the bar was set.
+    float placed = 0;
+    for (const auto& e : ActorManager::Instance()->Enemies())
+        if (EnemyActor* enemy = e ? e->GetComponent<EnemyActor>() : nullptr; enemy && enemy->IsDropItem)
+            placed += enemy->GetInfo().MaxHealth;
+    EXPECT_EQ(stage.GetBossHealthBar()->MaxValue(), placed);
     EXPECT_FALSE(stage.m_NextStageDoor->IsOpen());
     EXPECT_FALSE(stage.m_NextStageDoor->m_BossMark->ActiveSelf());
 }
