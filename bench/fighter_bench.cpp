@@ -1,6 +1,8 @@
 // One headless frame of a fight of 25 fighters a side through their animators on a baked mesh:
 // searching, chasing, attacking, the damage routine and its floating numbers. Nobody dies (the
-// health is huge), so every measured frame fights. Allocations per frame are reported.
+// health is huge), so every measured frame fights. Allocations per frame are reported: 5.1
+// before the tweens kept their room and the sound timers fitted in place, 0.07 after (the
+// damage-number pool still growing to the load).
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"

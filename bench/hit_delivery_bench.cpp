@@ -1,7 +1,14 @@
 // The frame cost hit delivery adds, headless: 100 live casts of mixed flight (straight,
 // accelerating, homing, lobbing) refreshed as they expire, 3 armed hazards with 10 allies
 // inside, a laser, 2 meteor rains and 20 burning or slowed enemies; measured against the same
-// field without any of it. Allocations per frame are reported.
+// field without any of it. Allocations per frame are reported (STAGEWALKER_ALLOC_TRACE=1 shows
+// where they come from).
+//
+// Measured (Release, a shared 15-core machine): before, 40.5 allocations a frame (hit sparks
+// copied per hit, the health bars' tweens and sequences, particle buffers of fresh copies, the
+// collider switch-off list, sound release timers) and about 0.09 ms added; after pooling the
+// sparks, keeping the tweens' room and reusing the short lists, 0.03 a frame (only while the
+// damage-number pool grows to the load) and 0.08-0.10 ms added under the same load.
 #include <benchmark/benchmark.h>
 
 #include "battle/combat/CastTemplates.h"

@@ -1,6 +1,7 @@
 #include "foundation/ObjectPool.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
 ObjectPool* ObjectPool::Instance() {
@@ -18,7 +19,7 @@ void ObjectPool::OnCreated() {
             engine::SceneObject* copy = MakeCopy(*key);
             if (!copy) break;
             copy->SetActive(false);
-            queue.copies.emplace_back(copy);
+            queue.copies.PushBack(copy);
         }
     }
 }
@@ -50,17 +51,54 @@ engine::SceneObject* ObjectPool::Get(engine::SceneObject* key) {
         engine::Log::Error("ObjectPool::Get - " + key->Name() + " 값에 해당하는 Pool 없음");
         return nullptr;
     }
+    return TakeOrMake(*queue);
+}
+
+engine::SceneObject* ObjectPool::TakeOrMake(Queue& queue) {
     engine::SceneObject* copy = nullptr;
     // A copy that someone destroyed while it waited is skipped, never handed out.
-    while (!copy && !queue->copies.empty()) {
-        engine::SceneObject* front = queue->copies.front().Get();
-        queue->copies.pop_front();
+    while (!copy && !queue.copies.Empty()) {
+        engine::SceneObject* front = queue.copies.PopFront();
         if (front && !front->IsDestroying()) copy = front;
     }
-    if (!copy) copy = MakeCopy(*key);
+    if (!copy && queue.key) copy = MakeCopy(*queue.key);
     if (!copy) return nullptr;
     copy->SetActive(true);
     return copy;
+}
+
+engine::SceneObject* ObjectPool::Borrow(engine::SceneObject* key, float seconds) {
+    if (!key) return nullptr;
+    Queue* queue = Find(key);
+    if (!queue) {
+        queue = &m_PoolQueue[engine::Ref<engine::SceneObject>(key).Key()];
+        queue->key = key;
+    }
+    engine::SceneObject* copy = TakeOrMake(*queue);
+    if (!copy) return nullptr;
+    // Placed where a fresh copy would stand, so a user that sets only the position sees the same.
+    copy->GetTransform().SetPosition(key->GetTransform().Position());
+    copy->GetTransform().SetRotation(key->GetTransform().Rotation());
+    if (m_Borrowed.capacity() == 0) m_Borrowed.reserve(64);
+    m_Borrowed.push_back({engine::Ref<engine::SceneObject>(key), engine::Ref<engine::SceneObject>(copy),
+                          engine::Time::TimeAsDouble() + double(seconds)});
+    return copy;
+}
+
+void ObjectPool::Tick() {
+    if (m_Borrowed.empty()) return;
+    const double now = engine::Time::TimeAsDouble();
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Borrowed.size(); ++i) {
+        Borrowed b = m_Borrowed[i];
+        if (b.until > now) {
+            m_Borrowed[kept++] = b;
+            continue;
+        }
+        // A copy destroyed meanwhile (its new parent went) is simply forgotten.
+        if (engine::SceneObject* copy = b.copy.Get()) Release(b.key.Get(), copy);
+    }
+    m_Borrowed.resize(kept);
 }
 
 void ObjectPool::Release(engine::SceneObject* key, engine::SceneObject* value) {
@@ -72,13 +110,11 @@ void ObjectPool::Release(engine::SceneObject* key, engine::SceneObject* value) {
         engine::Log::Error("ObjectPool::Get - " + (key ? key->Name() : std::string("null")) + " 값에 해당하는 Pool 없음");
         return;
     }
-    queue->copies.emplace_back(value);
+    queue->copies.PushBack(value);
 }
 
 size_t ObjectPool::WaitingCount(engine::SceneObject* key) const {
     const Queue* queue = Find(key);
     if (!queue) return 0;
-    size_t n = 0;
-    for (auto& c : queue->copies) n += c ? 1 : 0;
-    return n;
+    return queue->copies.LiveCount();
 }

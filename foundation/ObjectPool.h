@@ -2,10 +2,11 @@
 // Recycles copies of templates (effects, pickups, flying icons) instead of creating and
 // destroying them in battle. Copies wait inactive under the pool's object, first in first out;
 // the pool makes a new copy whenever a list runs dry, without an upper bound.
-#include <list>
 #include <map>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "foundation/CopyQueue.h"
 #include "foundation/SerializableMaps.h"
 
 class ObjectPool : public engine::ComponentT<ObjectPool> {
@@ -25,6 +26,12 @@ public:
     // Gives the copy `value` of template `key` back: under the pool, inactive, at the back of
     // the template's list. Each copy is released once by its user.
     void Release(engine::SceneObject* key, engine::SceneObject* value);
+    // An active copy of `key` that goes back by itself after `seconds` of game time (a hit
+    // spark that lives as long as its particles). A template seen for the first time gets its
+    // list here, so short-lived effects need no set-up; none only when `key` is none.
+    engine::SceneObject* Borrow(engine::SceneObject* key, float seconds);
+    // Gives back the borrowed copies whose time is up.
+    void Tick() override;
 
     // Makes the configured copies up front.
     void OnCreated() override;
@@ -37,13 +44,19 @@ public:
 private:
     struct Queue {
         engine::Ref<engine::SceneObject> key;
-        std::list<engine::Ref<engine::SceneObject>> copies;
+        CopyQueue copies;
+    };
+    struct Borrowed {
+        engine::Ref<engine::SceneObject> key, copy;
+        double until = 0;
     };
     engine::SceneObject* MakeCopy(engine::SceneObject& key);
+    engine::SceneObject* TakeOrMake(Queue& queue);
     Queue* Find(engine::SceneObject* key);
     const Queue* Find(engine::SceneObject* key) const;
 
     // By the template's handle: a handle never matches a later object in the same slot.
     std::map<uint64_t, Queue> m_PoolQueue;
+    std::vector<Borrowed> m_Borrowed;
     static inline engine::Ref<ObjectPool> s_Instance;
 };

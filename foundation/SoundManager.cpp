@@ -73,9 +73,12 @@ void SoundManager::PlayEffectSound(engine::AudioSource* audioSource, const Strin
 void SoundManager::StartReleaseTimer(float seconds, const std::string& key) {
     // A delayed call of this component: it runs in game time and is dropped with the manager, so
     // a timer never reaches a manager that its scene has already freed.
-    Invoke("ReleaseSound", seconds, [this, key] {
+    // The key's counter, not the key: the call then fits in place and a sound costs no
+    // allocation (the map keeps every key it ever saw, so the counter stays where it is).
+    int* count = key.empty() ? nullptr : &m_SoundPlayCount[key];
+    Invoke("ReleaseSound", seconds, [this, count] {
         m_PlayableSoundCount += 1;
-        if (!key.empty()) m_SoundPlayCount[key] -= 1;
+        if (count) *count -= 1;
     });
 }
 

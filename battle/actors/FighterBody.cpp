@@ -10,6 +10,7 @@
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/fx/Material.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/ObjectPool.h"
 #include "foundation/views/UiBuild.h"
 
 using engine::Color;
@@ -167,6 +168,8 @@ void BuildFighterServices(engine::Scene& scene) {
     if (engine::Engine* e = engine::Engine::TryGet()) ApplyAttackLayers(engine::PhysicsSystem::Of(*e));
     EnsureCastTemplates();
     scene.CreateObject("SpecialAttackFactory").AddComponent<SpecialAttackFactory>();
+    // Hit sparks and status particles come from the scene's pool.
+    if (!scene.FindObjectOfType<ObjectPool>(true)) scene.CreateObject("ObjectPool").AddComponent<ObjectPool>();
     SceneObject& poolObj = scene.CreateObject("DamageTextPool");
     poolObj.AddComponent<DamageTextPool>()->m_DamageText = &DamageTextTemplate();
 }

@@ -515,5 +515,6 @@ void PlayerActor::FootL() { PlayFootstep(); }
 
 void PlayerActor::PlayFootstep() {
     _mWalkId = _mWalkId % 2 + 1;
-    PlayPlayerSound(engine::Format("walk{0}", _mWalkId));
+    static const std::string kSteps[] = {"walk1", "walk2"};
+    PlayPlayerSound(kSteps[_mWalkId - 1]);
 }

@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Layers.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "foundation/ObjectPool.h"
 #include "foundation/SoundManager.h"
 
 namespace {
@@ -39,15 +41,21 @@ bool ProjectileMover::IsObstacle(const engine::SceneObject& o) {
 
 void ProjectileMover::DestroyAfterParticles(engine::SceneObject& copy) { engine::Destroy(&copy, DurationOf(copy)); }
 
+engine::SceneObject* ProjectileMover::SpawnForItsParticles(engine::SceneObject& effect) {
+    // Sparks come and go with every hit: the scene's pool recycles them where there is one.
+    if (ObjectPool* pool = ObjectPool::Instance()) return pool->Borrow(&effect, DurationOf(effect));
+    engine::SceneObject* copy = engine::Instantiate(effect);
+    if (copy) DestroyAfterParticles(*copy);
+    return copy;
+}
+
 void ProjectileMover::StartUp() {
     if (!m_MagicCast) m_MagicCast = GetComponent<MagicCast>();
     rb = GetComponent<engine::Rigidbody>();
     if (engine::SceneObject* f = flash.Get()) {
-        engine::SceneObject* copy = engine::Instantiate(*f);
-        if (copy) {
+        if (engine::SceneObject* copy = SpawnForItsParticles(*f)) {
             copy->GetTransform().SetPosition(GetTransform().Position());
             copy->GetTransform().SetRotation(Yaw(YawOf(GetTransform().Forward())));
-            DestroyAfterParticles(*copy);
         }
     }
     engine::Destroy(&Owner(), m_DestroyTime);
@@ -131,9 +139,9 @@ void ProjectileMover::DeliverGroundContact(engine::SceneObject& ground) {
     c.point.y = 0.f;
     c.normal = {0.f, 1.f, 0.f};
     engine::Ref<ProjectileMover> self(this);
-    std::vector<engine::Component*> parts;
-    for (auto& comp : Owner().Components()) parts.push_back(comp.get());
-    for (engine::Component* comp : parts) {
+    engine::ScratchVector<engine::Component*> parts;
+    for (auto& comp : Owner().Components()) parts->push_back(comp.get());
+    for (engine::Component* comp : *parts) {
         if (!self) return;
         comp->OnContactBegin(c);
     }
@@ -206,12 +214,11 @@ void ProjectileMover::PlayHitSound() {
 
 void ProjectileMover::HitOnContact(const glm::vec3& point, const glm::vec3& normal) {
     if (engine::SceneObject* h = hit.Get()) {
-        if (engine::SceneObject* copy = engine::Instantiate(*h)) {
+        if (engine::SceneObject* copy = SpawnForItsParticles(*h)) {
             copy->GetTransform().SetPosition(point + normal * hitOffset);
             if (UseFirePointRotation) copy->GetTransform().SetRotation(GetTransform().Rotation() * Yaw(180.f));
             else if (rotationOffset != glm::vec3(0.f)) copy->GetTransform().SetRotation(engine::Transform::FromEuler(rotationOffset));
             else copy->GetTransform().SetRotation(Yaw(YawOf(normal)));
-            DestroyAfterParticles(*copy);
         }
         PlayHitSound();
     }
@@ -240,10 +247,7 @@ void ProjectileMover::OnOverlapBegin(engine::Collider& other) {
 void ProjectileMover::HitOnPosition(const glm::vec3& pos, const glm::vec3& margin, bool piercing) {
     PlayHitSound();
     if (engine::SceneObject* h = hit.Get()) {
-        if (engine::SceneObject* copy = engine::Instantiate(*h)) {
-            copy->GetTransform().SetPosition(pos + margin);
-            DestroyAfterParticles(*copy);
-        }
+        if (engine::SceneObject* copy = SpawnForItsParticles(*h)) copy->GetTransform().SetPosition(pos + margin);
     }
     if (piercing) {
         ++m_PendingPierces;
@@ -300,7 +304,12 @@ void ParticleCollisionInstance::OnParticleHit(engine::SceneObject& other) {
         for (auto& ref : EffectsOnCollision) {
             engine::SceneObject* tpl = ref.Get();
             if (!tpl) continue;
-            engine::SceneObject* copy = engine::Instantiate(*tpl);
+            engine::SceneObject* copy = nullptr;
+            if (ObjectPool* pool = ObjectPool::Instance()) {
+                copy = pool->Borrow(tpl, DestroyTimeDelay);
+            } else if ((copy = engine::Instantiate(*tpl))) {
+                engine::Destroy(copy, DestroyTimeDelay);
+            }
             if (!copy) continue;
             copy->GetTransform().SetPosition(e.intersection + e.normal * Offset);
             if (!UseWorldSpacePosition) copy->SetParent(&Owner(), true);
@@ -311,7 +320,6 @@ void ParticleCollisionInstance::OnParticleHit(engine::SceneObject& other) {
                 copy->GetTransform().LookAt(e.intersection + e.normal);
                 copy->GetTransform().SetRotation(copy->GetTransform().Rotation() * engine::Transform::FromEuler(rotationOffset));
             }
-            engine::Destroy(copy, DestroyTimeDelay);
         }
     if (DestoyMainEffect && !m_Scheduled) {
         m_Scheduled = true;

@@ -97,6 +97,8 @@ private:
     void DeliverGroundContact(engine::SceneObject& ground);
     void PlayHitSound();
     static void DestroyAfterParticles(engine::SceneObject& copy);
+    // A copy of `effect` that lasts as long as its particles.
+    static engine::SceneObject* SpawnForItsParticles(engine::SceneObject& effect);
     int m_PendingPierces = 0;
     bool m_Removed = false;
     bool m_CollidersOn = true;

@@ -159,15 +159,14 @@ void DamageTextPool::InitWithPoolSize() {
         engine::SceneObject* copy = MakeCopy();
         if (!copy) return;
         copy->SetActive(false);
-        m_DamageTextList.emplace_back(copy);
+        m_DamageTextList.PushBack(copy);
     }
 }
 
 engine::SceneObject* DamageTextPool::Fetch() {
     engine::SceneObject* o = nullptr;
-    while (!o && !m_DamageTextList.empty()) {
-        o = m_DamageTextList.front().Get();
-        m_DamageTextList.pop_front();
+    while (!o && !m_DamageTextList.Empty()) {
+        o = m_DamageTextList.PopFront();
         if (o && o->IsDestroying()) o = nullptr;
     }
     if (!o) o = MakeCopy();
@@ -179,7 +178,7 @@ void DamageTextPool::Recycle(engine::SceneObject* object) {
     if (!object || object->IsDestroying()) return;
     object->SetParent(&Owner(), false);
     object->SetActive(false);
-    m_DamageTextList.emplace_back(object);
+    m_DamageTextList.PushBack(object);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,13 +2,13 @@
 // Floating numbers: every blow and heal pops a number over the fighter that rises, fades and
 // goes back to the scene's pool after 1.7 s; a blow of 0 reads "Miss". A generator sits on a
 // small world canvas of each fighter; the pool keeps the label objects for reuse.
-#include <deque>
 #include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/CopyQueue.h"
 
 class DamageText : public engine::ComponentT<DamageText> {
 public:
@@ -92,7 +92,7 @@ public:
     // The oldest pooled label (or a new one when none is left), active.
     engine::SceneObject* Fetch();
     void Recycle(engine::SceneObject* object);
-    size_t PooledCount() const { return m_DamageTextList.size(); }
+    size_t PooledCount() const { return m_DamageTextList.Size(); }
 
     template <class V>
     void Fields(V& v) {
@@ -100,7 +100,7 @@ public:
     }
 
     engine::Ref<engine::SceneObject> m_DamageText;  // the label template
-    std::deque<engine::Ref<engine::SceneObject>> m_DamageTextList;
+    CopyQueue m_DamageTextList;
 
 private:
     engine::SceneObject* MakeCopy();

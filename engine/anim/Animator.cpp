@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 #include "engine/anim/AnimationSystem.h"
@@ -129,7 +130,7 @@ void Animator::Bind(const AnimatorController* previous) {
                 auto b = StateMachineBehaviours::Create(name);
                 if (b)
                     rt.behaviours[s].push_back(std::move(b));
-                else if (m_Warned.insert("behaviour " + name).second)
+                else if (FirstWarning("behaviour ", name))
                     Log::Warning("Animator - state {0} of {1} names the unknown behaviour {2}", layer.states[s].name,
                                  c->name, name);
             }
@@ -156,6 +157,15 @@ void Animator::ResetToDefaults() {
 
 // ---------------------------------------------------------------- parameters
 
+bool Animator::FirstWarning(std::string_view kind, std::string_view what) const {
+    static thread_local std::string key;
+    key.assign(kind);
+    key.append(what);
+    if (m_Warned.find(key) != m_Warned.end()) return false;
+    m_Warned.insert(key);
+    return true;
+}
+
 int Animator::ParameterIndex(int id, AnimatorParameterType wanted, const char* action) const {
     const AnimatorController* c = m_Controller.get();
     int i = c ? c->FindParameter(id) : -1;
@@ -167,8 +177,9 @@ int Animator::ParameterIndex(int id, AnimatorParameterType wanted, const char* a
         ok = numberWanted ? numberHave : t == wanted;
     }
     if (!ok) {
-        std::string key = std::string(action) + std::to_string(id);
-        if (m_Warned.insert(key).second) {
+        char number[16];
+        int length = std::snprintf(number, sizeof number, "%d", id);
+        if (FirstWarning(action, std::string_view(number, size_t(length > 0 ? length : 0)))) {
             Log::Warning("Animator - {0} ({1}) has no {2} parameter {3}", Owner().Name(),
                          c ? c->name : std::string("no controller"), action, NameOfHash(id));
         }
@@ -232,7 +243,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
             m_Layers[l].pendingNormalizedTime = normalizedTime;
             found = true;
         }
-    if (!found && m_Warned.insert("state " + stateName).second)
+    if (!found && FirstWarning("state ", stateName))
         Log::Warning("Animator - {0} has no state {1}", Owner().Name(), stateName);
 }
 
@@ -497,7 +508,7 @@ void Animator::FireEvent(const AnimationEvent& event) {
             HookFaults::Run(c, "OnAnimationEvent", [&] { took = c->OnAnimationEvent(event.name, event.argument); });
             handled |= took;
         }
-    if (!handled && m_Warned.insert("event " + event.name).second)
+    if (!handled && FirstWarning("event ", event.name))
         Log::Warning("Animator - no component of {0} receives the animation event {1}", Owner().Name(), event.name);
 }
 

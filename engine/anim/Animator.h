@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -156,7 +157,10 @@ private:
     bool m_HasPendingController = false;
     bool m_Updating = false;
     bool m_HasRun = false;  // updated at least once since (re)activation
-    mutable std::set<std::string> m_Warned;
+    // True the first time `kind` + `what` is warned about on this animator. A repeat (a missing
+    // parameter set every frame) builds no string.
+    bool FirstWarning(std::string_view kind, std::string_view what) const;
+    mutable std::set<std::string, std::less<>> m_Warned;
 };
 
 }  // namespace engine

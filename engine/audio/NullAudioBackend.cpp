@@ -14,6 +14,13 @@ int NullAudioBackend::CreateGroup() {
 
 void NullAudioBackend::ReleaseGroup(int group) { m_Groups.erase(group); }
 
+void NullAudioBackend::Record(PlayRecord record) {
+    // A headless session plays for hours: the older half goes once the record is full.
+    if (m_Plays.size() >= kMaxPlays)
+        m_Plays.erase(m_Plays.begin(), m_Plays.begin() + static_cast<std::ptrdiff_t>(kMaxPlays / 2));
+    m_Plays.push_back(std::move(record));
+}
+
 void NullAudioBackend::SetGroupVolume(int group, float volume) {
     auto it = m_Groups.find(group);
     if (it != m_Groups.end()) it->second.volume = volume;
@@ -29,7 +36,7 @@ void NullAudioBackend::PlayOneShot(int group, const AudioClip& clip, float volum
     if (it == m_Groups.end()) return;
     double now = Time::UnscaledTimeAsDouble();
     it->second.oneShots.push_back({clip.Name(), now, clip.Length(), false});
-    m_Plays.push_back({group, clip.Name(), true, false, it->second.volume * volumeScale, now});
+    Record({group, clip.Name(), true, false, it->second.volume * volumeScale, now});
 }
 
 void NullAudioBackend::PlayMain(int group, const AudioClip& clip, bool loop) {
@@ -38,7 +45,7 @@ void NullAudioBackend::PlayMain(int group, const AudioClip& clip, bool loop) {
     double now = Time::UnscaledTimeAsDouble();
     it->second.hasMain = true;
     it->second.main = {clip.Name(), now, clip.Length(), loop};
-    m_Plays.push_back({group, clip.Name(), false, loop, it->second.volume, now});
+    Record({group, clip.Name(), false, loop, it->second.volume, now});
 }
 
 void NullAudioBackend::StopMain(int group) {

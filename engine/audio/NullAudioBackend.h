@@ -34,6 +34,8 @@ public:
     int PlayingCount(int group) const override;
     void Update() override;
 
+    // The latest plays (up to kMaxPlays), oldest first.
+    static constexpr size_t kMaxPlays = 8192;
     const std::vector<PlayRecord>& Plays() const { return m_Plays; }
     // Plays of one clip key (all groups).
     int PlayCount(const std::string& clip) const;
@@ -55,6 +57,7 @@ private:
         Voice main;
     };
     static bool Sounding(const Voice& v, double now);
+    void Record(PlayRecord record);
     std::map<int, Group> m_Groups;
     std::vector<PlayRecord> m_Plays;
     int m_NextGroup = 1;

@@ -102,6 +102,12 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into `out` (cleared first), for paths that keep a buffer.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
         for (const SceneObject* o = this; o; o = o->m_Parent) {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HookFaults.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/PhysicsParticleWorld.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -42,7 +43,9 @@ void ParticleSystem::ForEachInTree(bool withChildren, void (ParticleSystem::*fn)
         (this->*fn)();
         return;
     }
-    for (ParticleSystem* ps : Owner().GetComponentsInChildren<ParticleSystem>(true)) (ps->*fn)();
+    ScratchVector<ParticleSystem*> systems;
+    Owner().GetComponentsInChildren<ParticleSystem>(*systems, true);
+    for (ParticleSystem* ps : *systems) (ps->*fn)();
 }
 
 void ParticleSystem::Play(bool withChildren) { ForEachInTree(withChildren, &ParticleSystem::PlaySelf); }
@@ -167,13 +170,13 @@ void ParticleSystem::Simulate(float dt) {
 
     // Tell the object about this frame's hits: one call per touched object.
     if (!m_Run.events.empty() && m_SendCollisionMessages) {
-        std::vector<Ref<SceneObject>> touched;
+        ScratchVector<Ref<SceneObject>> touched;
         for (auto& e : m_Run.events)
-            if (e.other && std::find(touched.begin(), touched.end(), e.other) == touched.end()) touched.push_back(e.other);
-        std::vector<Ref<Component>> receivers;
-        for (auto& c : Owner().Components()) receivers.emplace_back(c.get());
-        for (auto& other : touched)
-            for (auto& rc : receivers)
+            if (e.other && std::find(touched->begin(), touched->end(), e.other) == touched->end()) touched->push_back(e.other);
+        ScratchVector<Ref<Component>> receivers;
+        for (auto& c : Owner().Components()) receivers->emplace_back(c.get());
+        for (auto& other : *touched)
+            for (auto& rc : *receivers)
                 if (Component* c = rc.Get(); c && other)
                     HookFaults::Run(c, "OnParticleHit", [&] { c->OnParticleHit(*other); });
     }

@@ -13,15 +13,25 @@ namespace engine {
 
 float Joystick::Magnitude() const { return std::min(1.f, glm::length(m_Axes)); }
 
-void Joystick::AddPointerDownListener(Component* owner, std::function<void()> call) { m_Down.push_back({Ref<Component>(owner), std::move(call)}); }
-void Joystick::AddPointerUpListener(Component* owner, std::function<void()> call) { m_Up.push_back({Ref<Component>(owner), std::move(call)}); }
-void Joystick::AddDragListener(Component* owner, std::function<void()> call) { m_Drag.push_back({Ref<Component>(owner), std::move(call)}); }
+void Joystick::AddPointerDownListener(Component* owner, std::function<void()> call) { AddListener(m_Down, owner, std::move(call)); }
+void Joystick::AddPointerUpListener(Component* owner, std::function<void()> call) { AddListener(m_Up, owner, std::move(call)); }
+void Joystick::AddDragListener(Component* owner, std::function<void()> call) { AddListener(m_Drag, owner, std::move(call)); }
+
+void Joystick::AddListener(std::vector<Listener>& to, Component* owner, std::function<void()> call) {
+    // While listeners run, the lists stay as they are (a call in progress lives in them); one
+    // added meanwhile joins once they are done, and first hears the next event.
+    if (m_FireDepth > 0) m_Added.push_back({&to, {Ref<Component>(owner), std::move(call)}});
+    else to.push_back({Ref<Component>(owner), std::move(call)});
+}
 
 void Joystick::Fire(std::vector<Listener>& listeners) {
-    std::erase_if(listeners, [](const Listener& l) { return !l.owner; });
-    auto copy = listeners;  // a listener may add listeners
-    for (auto& l : copy)
-        if (l.owner && l.call) l.call();
+    if (m_FireDepth == 0) std::erase_if(listeners, [](const Listener& l) { return !l.owner; });
+    ++m_FireDepth;
+    for (size_t i = 0; i < listeners.size(); ++i)
+        if (listeners[i].owner && listeners[i].call) listeners[i].call();
+    if (--m_FireDepth > 0) return;
+    for (auto& added : m_Added) added.to->push_back(std::move(added.listener));
+    m_Added.clear();
 }
 
 void Joystick::UpdateAxes(glm::vec2 pointer) {
@@ -72,7 +82,7 @@ void Joystick::ReadPointer() {
 }
 
 void Joystick::OnActivated() {
-    if (Engine* e = Engine::TryGet()) JoystickSystem::Ensure(*e);
+    if (Engine* e = Engine::TryGet()) JoystickSystem::Ensure(*e).Add(*this);
 }
 
 void Joystick::OnDeactivated() {
@@ -97,14 +107,28 @@ void Joystick::Draw(Graphics& graphics) const {
     draw::FillCircle(graphics.Renderer(), knob, m_Radius * 0.42f * s, m_KnobColor);
 }
 
+void JoystickSystem::Add(Joystick& stick) {
+    for (auto& s : m_Sticks)
+        if (s.Get() == &stick) return;
+    m_Sticks.emplace_back(&stick);
+}
+
+// The sticks of the active scene that are on, in the order they first came on.
+template <class F>
+void JoystickSystem::ForEachLive(F&& f) {
+    std::erase_if(m_Sticks, [](const Ref<Joystick>& s) { return !s; });
+    Engine* e = Engine::TryGet();
+    Scene* active = e ? &e->ActiveScene() : nullptr;
+    for (size_t i = 0; i < m_Sticks.size(); ++i)
+        if (Joystick* j = m_Sticks[i].Get(); j && j->IsActiveAndEnabled() && j->Owner().GetScene() == active) f(*j);
+}
+
 void JoystickSystem::BeginFrame() {
-    for (Joystick* j : FindObjectsOfType<Joystick>())
-        if (j->IsActiveAndEnabled()) j->ReadPointer();
+    ForEachLive([](Joystick& j) { j.ReadPointer(); });
 }
 
 void JoystickSystem::Render(Graphics& graphics) {
-    for (Joystick* j : FindObjectsOfType<Joystick>())
-        if (j->IsActiveAndEnabled()) j->Draw(graphics);
+    ForEachLive([&](Joystick& j) { j.Draw(graphics); });
 }
 
 JoystickSystem& JoystickSystem::Ensure(Engine& engine) {

@@ -76,11 +76,18 @@ private:
         Ref<Component> owner;
         std::function<void()> call;
     };
-    static void Fire(std::vector<Listener>& listeners);
+    struct AddedListener {
+        std::vector<Listener>* to;
+        Listener listener;
+    };
+    void AddListener(std::vector<Listener>& to, Component* owner, std::function<void()> call);
+    void Fire(std::vector<Listener>& listeners);
     void UpdateAxes(glm::vec2 pointer);
     void Release();
 
     std::vector<Listener> m_Down, m_Up, m_Drag;
+    std::vector<AddedListener> m_Added;  // added while listeners run
+    int m_FireDepth = 0;
     glm::vec2 m_Axes{0.f};
     glm::vec2 m_Base{0.f};
     glm::vec2 m_Pointer{0.f};
@@ -97,6 +104,13 @@ public:
     void Render(Graphics& graphics) override;
     // Adds the system unless it is there (the first active joystick does).
     static JoystickSystem& Ensure(Engine& engine);
+    // A stick that came on joins the sticks read each frame (kept, so no frame searches).
+    void Add(Joystick& stick);
+
+private:
+    template <class F>
+    void ForEachLive(F&& f);
+    std::vector<Ref<Joystick>> m_Sticks;
 };
 
 }  // namespace engine

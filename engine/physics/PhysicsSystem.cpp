@@ -9,6 +9,7 @@
 #include "engine/core/HookFaults.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -682,11 +683,15 @@ std::vector<ColliderOutline> PhysicsSystem::Outlines() const {
 PhysicsSystem& Physics::System() { return PhysicsSystem::Of(Engine::Get()); }
 
 void Physics::SetCollidersEnabled(SceneObject& root, bool enabled) {
-    for (Collider* c : root.GetComponentsInChildren<Collider>(true)) c->SetEnabled(enabled);
+    ScratchVector<Collider*> colliders;
+    root.GetComponentsInChildren<Collider>(*colliders, true);
+    for (Collider* c : *colliders) c->SetEnabled(enabled);
 }
 
 void Physics::SetCollidersTrigger(SceneObject& root, bool trigger) {
-    for (Collider* c : root.GetComponentsInChildren<Collider>(true)) c->SetTrigger(trigger);
+    ScratchVector<Collider*> colliders;
+    root.GetComponentsInChildren<Collider>(*colliders, true);
+    for (Collider* c : *colliders) c->SetTrigger(trigger);
 }
 
 }  // namespace engine

@@ -17,6 +17,13 @@ void FireCallback(const std::function<void()>& callback, const char* what) {
 }
 }  // namespace
 namespace tween_detail {
+
+std::pmr::memory_resource* Memory() {
+    // Never freed: tweens of engines that outlive static destruction may still give room back.
+    static auto* pool = new std::pmr::unsynchronized_pool_resource();
+    return pool;
+}
+
 namespace {
 // Float frame times summed over many frames land a hair short of a duration.
 constexpr double kEpsilon = 1e-6;
@@ -97,7 +104,10 @@ bool SequenceCore::AllTargetsAlive() const {
 
 void SequenceCore::Startup() {
     if (sorted) return;
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+    // By time, equal times in the order added. An insertion sort: the lists are short and
+    // mostly in order already, and it needs no buffer.
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && items[j].at < items[j - 1].at; --j) std::swap(items[j], items[j - 1]);
     sorted = true;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <memory_resource>
 #include <type_traits>
 #include <vector>
 
@@ -112,9 +113,16 @@ public:
 
 namespace tween_detail {
 
+// Where tweens, sequences and their bookkeeping live: freed room is kept and handed to the next
+// tween, so a frame that starts and ends tweens (a health bar's every change) asks the heap for
+// nothing. Main thread only, like the rest of the tween engine.
+std::pmr::memory_resource* Memory();
+
 // One tween or sequence. Internal; reached through the handles.
 struct Core {
     virtual ~Core() = default;
+    static void* operator new(std::size_t size) { return Memory()->allocate(size, alignof(std::max_align_t)); }
+    static void operator delete(void* p, std::size_t size) { Memory()->deallocate(p, size, alignof(std::max_align_t)); }
     uint64_t id = 0;
     bool isSequence = false;
     double duration = 0;
@@ -195,7 +203,7 @@ struct SequenceCore final : Core {
         std::function<void()> callback;
         bool fired = false;
     };
-    std::vector<Item> items;
+    std::pmr::vector<Item> items{Memory()};
     double lastStart = 0;  // start of the last appended/inserted item (for Join)
     bool sorted = false;
 

@@ -35,7 +35,7 @@ private:
     void Compact();
     void CheckCapacity();
     std::vector<std::unique_ptr<Core>> m_Active;  // top level, creation order; null = moved away
-    std::unordered_map<uint64_t, Core*> m_ById;  // nested tweens too
+    std::pmr::unordered_map<uint64_t, Core*> m_ById{Memory()};  // nested tweens too
     // Process-wide, so a handle kept from an earlier engine never names a tween of this one.
     static inline uint64_t s_NextId = 1;
     int m_Depth = 0;

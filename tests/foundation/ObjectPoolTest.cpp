@@ -96,3 +96,49 @@ TEST_F(ObjectPoolTest, InstanceFindsTheScenesPoolAgainAfterASceneChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A borrowed copy stands where a fresh one would, goes back by itself once its time is up, and
+// the next borrow reuses it; a template the pool never saw needs no set-up.
+TEST_F(ObjectPoolTest, ABorrowedCopyComesBackAfterItsTimeAndIsReused) {
+    ObjectPool* pool = MakePool(0);
+    auto& spark = Scene().CreateObject("Spark");
+    spark.SetActive(false);
+    spark.GetTransform().SetPosition({1, 0, 2});
+    SceneObject* first = pool->Borrow(&spark, 0.5f);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->ActiveSelf());
+    EXPECT_EQ(first->GetTransform().Position(), glm::vec3(1, 0, 2));
+    EXPECT_FALSE(log->Contains(LogLevel::Error, "Pool 없음"));
+    first->GetTransform().SetPosition({5, 0, 5});
+
+    SceneObject* second = pool->Borrow(&spark, 2.f);
+    EXPECT_NE(second, first) << "a copy still out is not handed out twice";
+    StepSeconds(0.4f);
+    EXPECT_TRUE(first->ActiveSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(pool->WaitingCount(&spark), 1u);
+    EXPECT_TRUE(second->ActiveSelf());
+
+    SceneObject* again = pool->Borrow(&spark, 0.5f);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->GetTransform().Position(), glm::vec3(1, 0, 2)) << "placed afresh, not where it was left";
+    EXPECT_EQ(pool->Borrow(nullptr, 1.f), nullptr);
+}
+
+// A borrowed copy destroyed while out (its new parent went) is forgotten, not given back.
+TEST_F(ObjectPoolTest, ABorrowedCopyDestroyedWhileOutIsForgotten) {
+    ObjectPool* pool = MakePool(1);
+    SceneObject* copy = pool->Borrow(effect, 0.3f);
+    ASSERT_NE(copy, nullptr);
+    auto& holder = Scene().CreateObject("Cast");
+    copy->SetParent(&holder);
+    engine::Destroy(&holder);
+    StepSeconds(0.5f);
+    EXPECT_EQ(pool->WaitingCount(effect), 0u);
+    EXPECT_NE(pool->Borrow(effect, 0.3f), nullptr);
+}
+
+}  // namespace

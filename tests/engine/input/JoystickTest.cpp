@@ -105,6 +105,24 @@ TEST_F(JoystickTest, HidingAHeldStickReleasesItAndDeadListenersAreDropped) {
     EXPECT_TRUE(stick->IsHeld());
 }
 
+// A listener may add listeners while the stick tells its own: the new one hears the next event.
+TEST_F(JoystickTest, AListenerAddedWhileListenersRunHearsTheNextEvent) {
+    int late = 0;
+    stick->AddPointerDownListener(listener, [this, &late] {
+        stick->AddPointerDownListener(listener, [&late] { ++late; });
+    });
+    Input::PointerDown({300, 300});
+    Step();
+    EXPECT_EQ(listener->down, 1);
+    EXPECT_EQ(late, 0);
+    Input::PointerUp({300, 300});
+    Step();
+    Input::PointerDown({300, 300});
+    Step();
+    EXPECT_EQ(listener->down, 2);
+    EXPECT_EQ(late, 1) << "the first added one hears this press; the second press added another";
+}
+
 TEST_F(JoystickTest, AnIdleStickUnderAPopupIsNotShownButAHeldOneStays) {
     UiSystem::Ensure(*engine);
     auto at = [](glm::vec2 p) { return p - glm::vec2(540, 960); };
