@@ -1,26 +1,23 @@
 #include "app/ScenarioRunner.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "app/ScenarioSteps.h"
+#include "foundation/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Joystick.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Graphics.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UiSystem.h"
-#include "playerdata/UserInfoDatabase.h"
+#include "engine/platform/Settings.h"
 
 namespace app {
 namespace {
@@ -28,264 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-// The scripted finger: input a step queued is applied right after the frame's input reset, so
-// the game reads it in that very frame as it would read a real press.
-class ScriptedPlatform : public engine::PlatformEvents {
-public:
-    void Poll(engine::Engine&) override {
-        engine::Input::BeginFrame();
-        for (auto& apply : m_Queued) apply();
-        m_Queued.clear();
-    }
-    void Queue(std::function<void()> apply) { m_Queued.push_back(std::move(apply)); }
-
-private:
-    std::vector<std::function<void()>> m_Queued;
-};
-
-enum class StepState {
-    Running,  // call again next frame
-    Done,     // finished; the frame runs before the next step
-    Passed,   // a condition already held: the next step starts in this same frame
-};
-
-struct StepContext {
-    engine::Engine& engine;
-    ScriptedPlatform& platform;
-    const json& step;
-    int64_t frame = 0;  // frames this step has run, 0 on its first call
-    std::string failure;
-    // Scratch for steps that run over several frames.
-    glm::vec2 point{0.f};
-
-    StepState Fail(std::string why) {
-        failure = std::move(why);
-        return StepState::Running;
-    }
-};
-
-using StepHandler = std::function<StepState(StepContext&)>;
-
-// ---- finding things on the screen ----
-
-engine::SceneObject* FindNamed(const engine::SceneObject& root, const std::string& name) {
-    for (auto& child : root.Children()) {
-        if (child->Name() == name && child->ActiveInHierarchy()) return child.get();
-        if (engine::SceneObject* found = FindNamed(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-engine::SceneObject* FindActiveObject(engine::Engine& engine, const std::string& name) {
-    engine::Scene* scene = engine.Scenes().ActiveScene();
-    if (!scene) return nullptr;
-    for (auto& root : scene->Roots()) {
-        if (root->Name() == name && root->ActiveInHierarchy()) return root.get();
-        if (engine::SceneObject* found = FindNamed(*root, name)) return found;
-    }
-    return nullptr;
-}
-
-bool TextShown(engine::Engine& engine, const std::string& wanted) {
-    engine::Scene* scene = engine.Scenes().ActiveScene();
-    if (!scene) return false;
-    for (engine::Text* text : scene->FindObjectsOfType<engine::Text>())
-        if (text->IsActiveAndEnabled() && text->text().find(wanted) != std::string::npos) return true;
-    return false;
-}
-
-bool SceneReady(engine::Engine& engine, const std::string& name) {
-    return !engine.Scenes().Loading() && engine.Scenes().ActiveSceneName() == name;
-}
-
-glm::vec2 ReadPoint(const json& value) { return {value.at(0).get<float>(), value.at(1).get<float>()}; }
-
-// The canvas point of a step: "at": [x, y], or the middle of the named object's rectangle.
-bool StepPoint(StepContext& c, const char* key, glm::vec2& out) {
-    if (c.step.contains(key)) {
-        out = ReadPoint(c.step[key]);
-        return true;
-    }
-    if (c.step.contains("object")) {
-        std::string name = c.step["object"].get<std::string>();
-        engine::SceneObject* object = FindActiveObject(c.engine, name);
-        engine::RectTransform* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
-        if (!rect) {
-            c.Fail("no active object '" + name + "' with a rectangle");
-            return false;
-        }
-        auto corners = rect->WorldCorners();
-        out = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-        return true;
-    }
-    c.Fail(std::string("the step needs \"") + key + "\" or \"object\"");
-    return false;
-}
-
-int64_t FrameLimit(const json& step) { return step.value("frames", int64_t{600}); }
-
-// A condition waited for, up to the step's "frames" (600 unless given).
-StepHandler WaitFor(std::function<bool(StepContext&)> holds, std::function<std::string(StepContext&)> what) {
-    return [holds, what](StepContext& c) {
-        if (holds(c)) return StepState::Passed;
-        if (c.frame >= FrameLimit(c.step)) return c.Fail(what(c) + " within " + std::to_string(FrameLimit(c.step)) + " frames");
-        return StepState::Running;
-    };
-}
-
-std::string Field(StepContext& c, const char* key) { return c.step.at(key).get<std::string>(); }
-
-// The account values a scenario can check, read through the save's database.
-const std::map<std::string, int (UserInfoDatabase::*)()>& AccountValues() {
-    static const std::map<std::string, int (UserInfoDatabase::*)()> values = {
-        {"level", &UserInfoDatabase::GetLevel},       {"exp", &UserInfoDatabase::GetExp},
-        {"gold", &UserInfoDatabase::GetGold},         {"ruby", &UserInfoDatabase::GetRuby},
-        {"card_point", &UserInfoDatabase::GetCardPoint}, {"heart", &UserInfoDatabase::GetHeart},
-        {"free_box", &UserInfoDatabase::GetFreeBoxCount}, {"silver_box", &UserInfoDatabase::GetSilverBoxCount},
-        {"gold_box", &UserInfoDatabase::GetGoldBoxCount},
-    };
-    return values;
-}
-
-// Every step kind, by its "do" name. A new kind is one entry here.
-const std::map<std::string, StepHandler>& StepKinds() {
-    static const std::map<std::string, StepHandler> kinds = {
-        {"wait_scene", WaitFor([](StepContext& c) { return SceneReady(c.engine, Field(c, "scene")); },
-                               [](StepContext& c) { return "scene \"" + Field(c, "scene") + "\" was not loaded"; })},
-        {"wait_object", WaitFor([](StepContext& c) { return FindActiveObject(c.engine, Field(c, "object")) != nullptr; },
-                                [](StepContext& c) { return "object '" + Field(c, "object") + "' was not active"; })},
-        {"wait_gone", WaitFor([](StepContext& c) { return FindActiveObject(c.engine, Field(c, "object")) == nullptr; },
-                              [](StepContext& c) { return "object '" + Field(c, "object") + "' was still active"; })},
-        {"wait_text", WaitFor([](StepContext& c) { return TextShown(c.engine, Field(c, "text")); },
-                              [](StepContext& c) { return "no text showing \"" + Field(c, "text") + "\""; })},
-        {"frames",
-         [](StepContext& c) { return c.frame + 1 >= c.step.value("count", int64_t{1}) ? StepState::Done : StepState::Running; }},
-        {"press",
-         [](StepContext& c) {
-             if (c.step.contains("button")) {
-                 std::string name = Field(c, "button");
-                 engine::SceneObject* object = FindActiveObject(c.engine, name);
-                 engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-                 if (!button) return c.Fail("no active button '" + name + "'");
-                 if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
-                 button->Press();
-                 return StepState::Done;
-             }
-             glm::vec2 p;
-             if (!StepPoint(c, "at", p)) return StepState::Running;
-             c.platform.Queue([p] { engine::Input::PointerDown(p); });
-             return StepState::Done;
-         }},
-        {"release",
-         [](StepContext& c) {
-             glm::vec2 p = engine::Input::PointerPosition();
-             if ((c.step.contains("at") || c.step.contains("object")) && !StepPoint(c, "at", p)) return StepState::Running;
-             c.platform.Queue([p] { engine::Input::PointerUp(p); });
-             return StepState::Done;
-         }},
-        {"drag",
-         [](StepContext& c) {
-             // Down at "from", a straight move over "frames" frames, up at "to".
-             int64_t frames = std::max<int64_t>(1, c.step.value("frames", int64_t{10}));
-             glm::vec2 from = ReadPoint(c.step.at("from")), to = ReadPoint(c.step.at("to"));
-             if (c.frame == 0) {
-                 c.platform.Queue([from] { engine::Input::PointerDown(from); });
-             } else if (c.frame <= frames) {
-                 glm::vec2 p = from + (to - from) * (float(c.frame) / float(frames));
-                 c.platform.Queue([p] { engine::Input::PointerMove(p); });
-             } else {
-                 c.platform.Queue([to] { engine::Input::PointerUp(to); });
-                 return StepState::Done;
-             }
-             return StepState::Running;
-         }},
-        {"hold_joystick",
-         [](StepContext& c) {
-             // The finger lands on the stick, leans to full deflection in "dir" and stays "frames" frames.
-             int64_t frames = c.step.value("frames", int64_t{60});
-             if (c.frame == 0) {
-                 engine::Scene* scene = c.engine.Scenes().ActiveScene();
-                 engine::Joystick* stick = scene ? scene->FindObjectOfType<engine::Joystick>() : nullptr;
-                 if (!stick) return c.Fail("no active joystick");
-                 glm::vec2 dir = ReadPoint(c.step.at("dir"));
-                 if (glm::length(dir) > 0) dir = glm::normalize(dir);
-                 glm::vec2 base = stick->m_Center;
-                 // A press the canvas takes (a loading screen, a popup) never reaches the stick.
-                 if (engine::Graphic* cover = engine::UiSystem::Raycast(base))
-                     return c.Fail("the joystick is covered by '" + cover->Owner().Name() + "'");
-                 c.point = base + dir * stick->m_Radius;
-                 c.platform.Queue([base] { engine::Input::PointerDown(base); });
-             } else if (c.frame <= frames) {
-                 engine::Scene* scene = c.engine.Scenes().ActiveScene();
-                 engine::Joystick* stick = scene ? scene->FindObjectOfType<engine::Joystick>() : nullptr;
-                 if (c.frame > 1 && (!stick || !stick->IsHeld())) return c.Fail("the joystick let go of the finger");
-                 glm::vec2 p = c.point;
-                 c.platform.Queue([p] { engine::Input::PointerMove(p); });
-             } else {
-                 glm::vec2 p = c.point;
-                 c.platform.Queue([p] { engine::Input::PointerUp(p); });
-                 return StepState::Done;
-             }
-             return StepState::Running;
-         }},
-        {"screenshot",
-         [](StepContext& c) {
-             // A PNG of this frame as drawn, for looking at a moment mid-run.
-             engine::Graphics* graphics = c.engine.GetGraphics();
-             if (!graphics) return c.Fail("there is nothing drawn to take a screenshot of");
-             std::string path = Field(c, "path");
-             engine::Engine* engine = &c.engine;
-             c.engine.afterRender = [engine, graphics, path] {
-                 if (!graphics->SaveScreenshot(path)) std::fprintf(stderr, "stagewalker: the screenshot %s was not written\n", path.c_str());
-                 engine->afterRender = nullptr;
-             };
-             return StepState::Done;
-         }},
-        {"background",
-         [](StepContext& c) {
-             c.engine.ApplicationPause(true);
-             return StepState::Done;
-         }},
-        {"foreground",
-         [](StepContext& c) {
-             c.engine.ApplicationPause(false);
-             return StepState::Done;
-         }},
-        {"expect_account",
-         [](StepContext& c) {
-             std::string key = Field(c, "value");
-             auto found = AccountValues().find(key);
-             if (found == AccountValues().end()) return c.Fail("the account has no value '" + key + "'");
-             int got = (UserInfoDatabase::Instance().*(found->second))();
-             int want = c.step.at("equals").get<int>();
-             if (got != want) return c.Fail("account " + key + " is " + std::to_string(got) + ", expected " + std::to_string(want));
-             return StepState::Passed;
-         }},
-        {"expect_setting",
-         [](StepContext& c) {
-             std::string key = Field(c, "key");
-             const json& want = c.step.at("equals");
-             if (!engine::Settings::HasKey(key)) return c.Fail("setting " + key + " is not set");
-             std::string got;
-             bool same = false;
-             if (want.is_string()) {
-                 got = engine::Settings::GetString(key);
-                 same = got == want.get<std::string>();
-             } else if (want.is_number_integer()) {
-                 int value = engine::Settings::GetInt(key);
-                 got = std::to_string(value);
-                 same = value == want.get<int>();
-             } else {
-                 float value = engine::Settings::GetFloat(key);
-                 got = std::to_string(value);
-                 same = value == want.get<float>();
-             }
-             if (!same) return c.Fail("setting " + key + " is " + got + ", expected " + want.dump());
-             return StepState::Passed;
-         }},
-    };
-    return kinds;
-}
+// Where the scenario's clock starts unless it says ("clock", seconds since 1970): a fixed
+// moment, so a play-through is the same whenever it runs.
+constexpr double kDefaultClock = 1780315200;  // 2026-06-01 12:00 UTC
 
 // Settings the scenario starts from, written before the first scene loads.
 void ApplySettings(const json& settings) {
@@ -294,6 +36,12 @@ void ApplySettings(const json& settings) {
         else if (value.is_number_integer()) engine::Settings::SetInt(key, value.get<int>());
         else if (value.is_number()) engine::Settings::SetFloat(key, value.get<float>());
     }
+}
+
+bool TakesScreenshots(const json& scenario) {
+    for (const json& step : scenario["steps"])
+        if (step.value("do", std::string()) == "screenshot") return true;
+    return false;
 }
 
 bool LoadScenario(const std::string& path, json& out, std::string& error) {
@@ -308,14 +56,131 @@ bool LoadScenario(const std::string& path, json& out, std::string& error) {
         return false;
     }
     for (size_t i = 0; i < out["steps"].size(); ++i) {
-        const json& step = out["steps"][i];
-        std::string kind = step.is_object() ? step.value("do", std::string()) : std::string();
-        if (!StepKinds().count(kind)) {
-            error = path + ": step " + std::to_string(i + 1) + " has an unknown \"do\": \"" + kind + "\"";
+        std::string why;
+        if (!CheckStep(out["steps"][i], why)) {
+            error = path + ": step " + std::to_string(i + 1) + " " + why;
             return false;
         }
     }
     return true;
+}
+
+// Where a process of the play-through left off: the next step and the clock.
+struct Resume {
+    size_t step = 0;
+    double clock = kDefaultClock;
+    bool killed = false;
+};
+
+void WriteResume(int fd, const Resume& resume) {
+    std::string line = json{{"step", resume.step}, {"clock", resume.clock}, {"killed", resume.killed}}.dump();
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+// One process of the play-through: the game from `from.step` on, until the last step, a
+// failure or a restart (then `resumeFd` learns where to go on).
+int PlayProcess(const CommandLine& run, const json& scenario, const std::string& path, const Resume& from, int resumeFd,
+                const std::string& endShot) {
+    ScenarioSession session;
+    session.dataDir = run.dataDir;
+    session.clock = std::make_shared<engine::FakeClock>(from.clock);
+    engine::Clock::Set(session.clock);
+    EventManager::Instance().SetBroadcastObserver([&session](std::string_view key) {
+        auto found = session.eventCounts.find(key);
+        if (found == session.eventCounts.end()) found = session.eventCounts.emplace(std::string(key), 0).first;
+        ++found->second;
+        session.eventLast[found->first] = ++session.eventNumber;
+    });
+
+    const json& steps = scenario["steps"];
+    size_t index = from.step;
+    int64_t stepFrame = 0;
+    struct {
+        int phase = 0;
+        glm::vec2 point{0.f};
+        int64_t mark = 0;
+    } scratch;
+    GameDriver driver;
+    driver.platform = &session.platform;
+    bool ending = false;
+    driver.draws = !endShot.empty() || TakesScreenshots(scenario);
+    driver.started = [&](engine::Engine& engine) {
+        engine.afterRender = [&session, &engine] {
+            if (session.pendingShot.empty()) return;
+            engine::Graphics* graphics = engine.GetGraphics();
+            if (!graphics) return;
+            std::error_code ignored;
+            fs::path shot(session.pendingShot);
+            if (shot.has_parent_path()) fs::create_directories(shot.parent_path(), ignored);
+            session.shotFailed = !graphics->SaveScreenshot(session.pendingShot);
+            session.pendingShot.clear();
+        };
+        engine::Input::Reset();
+        if (from.step == 0 && scenario.contains("settings")) ApplySettings(scenario["settings"]);
+    };
+    // --screenshot: the screen as the play-through ends (passed or failed), one frame later.
+    auto endWithShot = [&]() {
+        if (endShot.empty() || ending) return false;
+        ending = true;
+        session.pendingShot = endShot;
+        return true;
+    };
+    auto playFrame = [&](engine::Engine& engine, int64_t frame) {
+        if (ending) return false;
+        if (frame > 0) session.clock->Advance(1.0 / 60.0);
+        // A step that passes at once lets the next one start in the same frame.
+        while (index < steps.size()) {
+            const json& step = steps[index];
+            StepContext context{engine, session, step, stepFrame, {}, scratch.phase, scratch.point, scratch.mark};
+            StepState state = StepKinds().at(step["do"].get<std::string>())(context);
+            scratch.phase = context.phase;
+            scratch.point = context.point;
+            scratch.mark = context.mark;
+            if (!context.failure.empty()) {
+                std::fprintf(stderr, "stagewalker: %s: step %zu (%s) failed at frame %lld in scene \"%s\": %s\n",
+                             path.c_str(), index + 1, step["do"].get<std::string>().c_str(), static_cast<long long>(frame),
+                             engine.Scenes().ActiveSceneName().c_str(), context.failure.c_str());
+                driver.exitCode = 1;
+                return endWithShot();
+            }
+            if (state == StepState::Running) {
+                ++stepFrame;
+                return true;
+            }
+            ++index;
+            stepFrame = 0;
+            scratch.phase = 0;
+            scratch.point = glm::vec2(0.f);
+            scratch.mark = 0;
+            session.previousStepBegan = session.stepBegan;
+            session.stepBegan = session.eventNumber;
+            if (session.restart) {
+                WriteResume(resumeFd, {index, session.clock->UtcNow(), session.killed});
+                // A kill ends the process where it stands: no quit, no save on the way out.
+                if (session.killed) raise(SIGKILL);
+                return false;
+            }
+            if (state == StepState::Done) return true;
+        }
+        return endWithShot();
+    };
+    driver.beforeFrame = [&](engine::Engine& engine, int64_t frame) {
+        bool goOn = playFrame(engine, frame);
+        // Only a frame that is kept is drawn: the software renderer would slow the run down.
+        engine.renderEnabled = !session.pendingShot.empty();
+        return goOn;
+    };
+    int code = RunGame(run, &driver);
+    EventManager::Instance().SetBroadcastObserver(nullptr);
+    engine::Clock::Set(nullptr);
+    return code;
 }
 
 int RunScenarioFile(const CommandLine& options, const std::string& path) {
@@ -329,7 +194,7 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
     run.headless = true;
     run.frames.reset();
     run.test.clear();
-    run.screenshot.clear();  // a run ends after its last step, before any frame could be kept
+    run.screenshot.clear();  // taken by the play-through itself as it ends
     std::string temporary;
     if (run.dataDir.empty()) {
         // A fresh data folder: a scenario starts from a first start unless told otherwise.
@@ -342,44 +207,52 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
     }
     if (scenario.contains("scene") && run.scene.empty()) run.scene = scenario["scene"].get<std::string>();
 
-    ScriptedPlatform platform;
-    const json& steps = scenario["steps"];
-    size_t index = 0;
-    int64_t stepFrame = 0;
-    glm::vec2 scratch{0.f};
-    GameDriver driver;
-    driver.platform = &platform;
-    for (const json& step : steps) driver.draws = driver.draws || step["do"] == "screenshot";
-    driver.started = [&](engine::Engine&) {
-        engine::Input::Reset();
-        if (scenario.contains("settings")) ApplySettings(scenario["settings"]);
-    };
-    driver.beforeFrame = [&](engine::Engine& engine, int64_t frame) {
-        // A step that passes at once lets the next one start in the same frame.
-        while (index < steps.size()) {
-            const json& step = steps[index];
-            StepContext context{engine, platform, step, stepFrame, {}, scratch};
-            StepState state = StepKinds().at(step["do"].get<std::string>())(context);
-            scratch = context.point;
-            if (!context.failure.empty()) {
-                std::fprintf(stderr, "stagewalker: %s: step %zu (%s) failed at frame %lld in scene \"%s\": %s\n",
-                             path.c_str(), index + 1, step["do"].get<std::string>().c_str(), static_cast<long long>(frame),
-                             engine.Scenes().ActiveSceneName().c_str(), context.failure.c_str());
-                driver.exitCode = 1;
-                return false;
-            }
-            if (state == StepState::Running) {
-                ++stepFrame;
-                return true;
-            }
-            ++index;
-            stepFrame = 0;
-            if (state == StepState::Done) return true;
+    // Each process of the play-through is a child of this one, which never starts the game
+    // itself: a "restart" really begins with a fresh process on the same data folder.
+    Resume resume;
+    resume.clock = scenario.value("clock", kDefaultClock);
+    int code = 0;
+    for (;;) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::fprintf(stderr, "stagewalker: no pipe to the game process\n");
+            code = 70;
+            break;
         }
-        return false;
-    };
-    int code = RunGame(run, &driver);
-    if (code == 0) std::printf("%s: %zu steps passed\n", path.c_str(), steps.size());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            int childCode = PlayProcess(run, scenario, path, resume, fds[1], options.screenshot);
+            close(fds[1]);
+            std::exit(childCode);
+        }
+        close(fds[1]);
+        std::string report;
+        char buffer[256];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child) {
+            std::fprintf(stderr, "stagewalker: the game process could not be started\n");
+            code = 70;
+            break;
+        }
+        json next = json::parse(report, nullptr, false);
+        bool reported = !report.empty() && !next.is_discarded();
+        bool killedOnPurpose = reported && next.value("killed", false) && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (WIFSIGNALED(status) && !killedOnPurpose) {
+            std::fprintf(stderr, "stagewalker: %s: the game process ended by signal %d\n", path.c_str(), WTERMSIG(status));
+            code = 1;
+            break;
+        }
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+        if (code != 0 || !reported) break;
+        resume.step = next.value("step", size_t{0});
+        resume.clock = next.value("clock", resume.clock);
+    }
+    if (code == 0) std::printf("%s: %zu steps passed\n", path.c_str(), scenario["steps"].size());
     if (!temporary.empty()) {
         std::error_code ignored;
         fs::remove_all(temporary, ignored);

@@ -111,6 +111,7 @@ void EventManager::Call(const std::string& eventId, ListenerTable& table, uint32
 }
 
 void EventManager::Broadcast(std::string_view eventId, const BoxedValue& param) {
+    if (m_Observer) m_Observer(eventId);
     auto it = m_EventMap.find(eventId);
     if (it == m_EventMap.end()) return;
     ListenerTable& table = it->second;

@@ -52,6 +52,10 @@ public:
     // object equals none, so a none target removes every destroyed listener.
     void UnlistenAll(engine::AnyRef target);
 
+    // A watcher of every key broadcast to all its listeners, called before them whether or not
+    // the key has any (the scenario runner waits for events this way). None removes it.
+    void SetBroadcastObserver(std::function<void(std::string_view eventId)> observer) { m_Observer = std::move(observer); }
+
     // Inspection for tests and debug dumps.
     size_t ListenerCount(std::string_view eventId) const;
     bool HasKey(std::string_view eventId) const;
@@ -91,4 +95,5 @@ private:
 
     std::unordered_map<std::string, ListenerTable, StringHash, std::equal_to<>> m_EventMap;
     std::unordered_map<uint64_t, TargetEntry> m_TargetMap;
+    std::function<void(std::string_view)> m_Observer;
 };

@@ -176,7 +176,7 @@ void Engine::Step(float unscaledDt) {
     }
 
     // 7. render
-    if (m_Graphics) Render();
+    if (m_Graphics && renderEnabled) Render();
 
     // 8. end of frame
     m_Routines.ResumeEndOfFrame();

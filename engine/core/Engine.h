@@ -116,6 +116,9 @@ public:
     // frame there), presents. Runs only when graphics are set.
     void Render();
     std::function<void()> afterRender;
+    // Off: frame step 7 draws nothing even with a surface (a driver that wants only some frames
+    // drawn, such as a play-through taking screenshots, turns it on for those).
+    bool renderEnabled = true;
 
     using RemapTable = std::unordered_map<const Object*, Object*>;
 

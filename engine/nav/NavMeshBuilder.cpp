@@ -56,19 +56,27 @@ bool NavMesh::FindNearest(const glm::vec3& pos, const glm::vec3& halfExtents, gl
     return true;
 }
 
-float NavMesh::PathLength(const glm::vec3& from, const glm::vec3& to) const {
+int NavMesh::StraightPath(const glm::vec3& from, const glm::vec3& to, glm::vec3* corners, int maxCorners) const {
     const glm::vec3 ext(2.f, 4.f, 2.f);
     glm::vec3 a, b;
     dtPolyRef ra, rb;
-    if (!FindNearest(from, ext, a, &ra) || !FindNearest(to, ext, b, &rb)) return -1.f;
+    if (maxCorners <= 0 || !FindNearest(from, ext, a, &ra) || !FindNearest(to, ext, b, &rb)) return 0;
     dtPolyRef path[256];
     int n = 0;
-    if (dtStatusFailed(m_Query->findPath(ra, rb, &a.x, &b.x, m_Filter.get(), path, &n, 256)) || n == 0) return -1.f;
-    float pts[64 * 3];
+    if (dtStatusFailed(m_Query->findPath(ra, rb, &a.x, &b.x, m_Filter.get(), path, &n, 256)) || n == 0) return 0;
     int count = 0;
-    m_Query->findStraightPath(&a.x, &b.x, path, n, pts, nullptr, nullptr, &count, 64);
+    // glm::vec3 is three packed floats, as Detour writes its points.
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+    m_Query->findStraightPath(&a.x, &b.x, path, n, &corners[0].x, nullptr, nullptr, &count, maxCorners);
+    return count;
+}
+
+float NavMesh::PathLength(const glm::vec3& from, const glm::vec3& to) const {
+    glm::vec3 corners[64];
+    int count = StraightPath(from, to, corners, 64);
+    if (count == 0) return -1.f;
     float len = 0;
-    for (int i = 1; i < count; ++i) len += dtVdist(&pts[(i - 1) * 3], &pts[i * 3]);
+    for (int i = 1; i < count; ++i) len += glm::distance(corners[i - 1], corners[i]);
     return len;
 }
 

@@ -59,6 +59,9 @@ public:
     bool FindNearest(const glm::vec3& pos, const glm::vec3& halfExtents, glm::vec3& out, unsigned int* polyRef = nullptr) const;
     // Length of the shortest path between two mesh points; negative when no path exists.
     float PathLength(const glm::vec3& from, const glm::vec3& to) const;
+    // Corners of the shortest path (start and end included) into `corners`, at most
+    // `maxCorners`; 0 when either point is off the mesh or no path exists.
+    int StraightPath(const glm::vec3& from, const glm::vec3& to, glm::vec3* corners, int maxCorners) const;
     // Every triangle of the detail mesh, three corners each (debug drawing, tests).
     std::vector<glm::vec3> Triangles() const;
     int PolygonCount() const;

@@ -1,0 +1,557 @@
+#include "app/ScenarioSteps.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "app/SaveRows.h"
+#include "app/ScenarioSteering.h"
+#include "battle/cards/CardDeckView.h"
+#include "battle/cards/CardManager.h"
+#include "battle/cards/CardSelectionViewController.h"
+#include "battle/cards/CardViewEvent.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/db/TableDatabase.h"
+#include "engine/input/Joystick.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Settings.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/NetworkReachability.h"
+#include "engine/services/RewardedAds.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "playerdata/UserInfoDatabase.h"
+
+namespace app {
+
+using json = nlohmann::json;
+
+void ScriptedPlatform::Poll(engine::Engine&) {
+    engine::Input::BeginFrame();
+    for (auto& apply : m_Queued) apply();
+    m_Queued.clear();
+}
+
+namespace {
+
+// ---- finding things on the screen ----
+
+engine::SceneObject* FindNamed(const engine::SceneObject& root, const std::string& name) {
+    for (auto& child : root.Children()) {
+        if (child->Name() == name && child->ActiveInHierarchy()) return child.get();
+        if (engine::SceneObject* found = FindNamed(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+engine::SceneObject* FindActiveObject(engine::Engine& engine, const std::string& name);
+
+// "Parent/Child": the first active object named Parent, and the path below it.
+engine::SceneObject* FindActivePath(engine::Engine& engine, const std::string& path) {
+    size_t slash = path.find('/');
+    engine::SceneObject* top = FindActiveObject(engine, path.substr(0, slash));
+    engine::SceneObject* found = top ? top->Find(path.substr(slash + 1)) : nullptr;
+    return found && found->ActiveInHierarchy() ? found : nullptr;
+}
+
+engine::SceneObject* FindActiveObject(engine::Engine& engine, const std::string& name) {
+    if (name.find('/') != std::string::npos) return FindActivePath(engine, name);
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    if (!scene) return nullptr;
+    for (auto& root : scene->Roots()) {
+        if (root->Name() == name && root->ActiveInHierarchy()) return root.get();
+        if (engine::SceneObject* found = FindNamed(*root, name)) return found;
+    }
+    return nullptr;
+}
+
+bool TextShown(engine::Engine& engine, const std::string& wanted) {
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    if (!scene) return false;
+    for (engine::Text* text : scene->FindObjectsOfType<engine::Text>())
+        if (text->IsActiveAndEnabled() && text->text().find(wanted) != std::string::npos) return true;
+    return false;
+}
+
+bool SceneReady(engine::Engine& engine, const std::string& name) {
+    return !engine.Scenes().Loading() && engine.Scenes().ActiveSceneName() == name;
+}
+
+glm::vec2 ReadPoint(const json& value) { return {value.at(0).get<float>(), value.at(1).get<float>()}; }
+
+glm::vec2 RectMiddle(engine::RectTransform& rect) {
+    auto corners = rect.WorldCorners();
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+// The canvas point of a step: "at": [x, y], or the middle of the named object's rectangle.
+bool StepPoint(StepContext& c, const char* key, glm::vec2& out) {
+    if (c.step.contains(key)) {
+        out = ReadPoint(c.step[key]);
+        return true;
+    }
+    if (c.step.contains("object")) {
+        std::string name = c.step["object"].get<std::string>();
+        engine::SceneObject* object = FindActiveObject(c.engine, name);
+        engine::RectTransform* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) {
+            c.Fail("no active object '" + name + "' with a rectangle");
+            return false;
+        }
+        out = RectMiddle(*rect);
+        return true;
+    }
+    c.Fail(std::string("the step needs \"") + key + "\" or \"object\"");
+    return false;
+}
+
+std::string Field(const json& step, const char* key) { return step.at(key).get<std::string>(); }
+
+// ---- conditions: what the wait steps wait for, and what "steer" steers until ----
+
+struct Condition {
+    std::function<bool(StepContext&, const json&)> holds;
+    std::function<std::string(const json&)> what;  // the failure, "... within N frames" follows
+};
+
+const std::map<std::string, Condition>& Conditions() {
+    static const std::map<std::string, Condition> conditions = {
+        {"wait_scene", {[](StepContext& c, const json& s) { return SceneReady(c.engine, Field(s, "scene")); },
+                        [](const json& s) { return "scene \"" + Field(s, "scene") + "\" was not loaded"; }}},
+        {"wait_object", {[](StepContext& c, const json& s) { return FindActiveObject(c.engine, Field(s, "object")) != nullptr; },
+                         [](const json& s) { return "object '" + Field(s, "object") + "' was not active"; }}},
+        {"wait_gone", {[](StepContext& c, const json& s) { return FindActiveObject(c.engine, Field(s, "object")) == nullptr; },
+                       [](const json& s) { return "object '" + Field(s, "object") + "' was still active"; }}},
+        {"wait_text", {[](StepContext& c, const json& s) { return TextShown(c.engine, Field(s, "text")); },
+                       [](const json& s) { return "no text showing \"" + Field(s, "text") + "\""; }}},
+        // Broadcast since the step before this one began (so an action's own event counts).
+        {"wait_event", {[](StepContext& c, const json& s) {
+                            auto found = c.session.eventLast.find(Field(s, "event"));
+                            return found != c.session.eventLast.end() && found->second > c.session.previousStepBegan;
+                        },
+                        [](const json& s) { return "event \"" + Field(s, "event") + "\" was not broadcast"; }}},
+    };
+    return conditions;
+}
+
+int64_t FrameLimit(const json& step, int64_t fallback = 600) { return step.value("frames", fallback); }
+
+StepHandler WaitFor(const Condition& condition, int64_t fallbackLimit = 600) {
+    return [condition, fallbackLimit](StepContext& c) {
+        if (condition.holds(c, c.step)) return StepState::Passed;
+        int64_t limit = FrameLimit(c.step, fallbackLimit);
+        if (c.frame >= limit) return c.Fail(condition.what(c.step) + " within " + std::to_string(limit) + " frames");
+        return StepState::Running;
+    };
+}
+
+// ---- expectations ----
+
+// The account values a scenario can check, read through the save's database.
+const std::map<std::string, int (UserInfoDatabase::*)()>& AccountValues() {
+    static const std::map<std::string, int (UserInfoDatabase::*)()> values = {
+        {"level", &UserInfoDatabase::GetLevel},       {"exp", &UserInfoDatabase::GetExp},
+        {"gold", &UserInfoDatabase::GetGold},         {"ruby", &UserInfoDatabase::GetRuby},
+        {"card_point", &UserInfoDatabase::GetCardPoint}, {"heart", &UserInfoDatabase::GetHeart},
+        {"free_box", &UserInfoDatabase::GetFreeBoxCount}, {"silver_box", &UserInfoDatabase::GetSilverBoxCount},
+        {"gold_box", &UserInfoDatabase::GetGoldBoxCount},
+    };
+    return values;
+}
+
+// A number compared as "equals", "at_least" or "at_most" (any of them, all must hold).
+bool CompareNumber(double got, const json& step, std::string& why) {
+    auto text = [](double v) {
+        json j = v;
+        if (v == static_cast<double>(static_cast<int64_t>(v))) j = static_cast<int64_t>(v);
+        return j.dump();
+    };
+    if (step.contains("equals") && !(got == step["equals"].get<double>())) why = "is " + text(got) + ", expected " + step["equals"].dump();
+    else if (step.contains("at_least") && !(got >= step["at_least"].get<double>())) why = "is " + text(got) + ", expected at least " + step["at_least"].dump();
+    else if (step.contains("at_most") && !(got <= step["at_most"].get<double>())) why = "is " + text(got) + ", expected at most " + step["at_most"].dump();
+    return why.empty();
+}
+
+StepState ExpectRow(StepContext& c) {
+    std::string tableName = Field(c.step, "table");
+    engine::DbTable* table = engine::TableDatabase::Instance().TableByName(tableName);
+    if (!table) return c.Fail("the database has no table " + tableName);
+    std::string error;
+    std::vector<engine::DbEntity*> rows = MatchingRows(*table, c.step.value("where", json::object()), error);
+    if (!error.empty()) return c.Fail(error);
+    std::string where = c.step.value("where", json::object()).dump();
+    if (!c.step.contains("column")) {
+        std::string why;
+        if (!CompareNumber(static_cast<double>(rows.size()), c.step.contains("count") ? json{{"equals", c.step["count"]}} : c.step, why))
+            return c.Fail("the rows of " + tableName + " where " + where + ": their count " + why);
+        return StepState::Passed;
+    }
+    if (rows.empty()) return c.Fail("no row of " + tableName + " where " + where);
+    std::string columnName = Field(c.step, "column");
+    engine::DbColumn* column = table->FindColumn(columnName);
+    if (!column) return c.Fail("table " + tableName + " has no column '" + columnName + "'");
+    json got = CellJson(*column, rows.front()->RowIndex());
+    std::string why;
+    bool same = false;
+    if (got.is_number()) {
+        same = CompareNumber(got.get<double>(), c.step, why);
+    } else {
+        same = got == c.step.value("equals", json());
+        if (!same) why = "is " + got.dump() + ", expected " + c.step.value("equals", json()).dump();
+    }
+    if (!same) return c.Fail(tableName + "." + columnName + " where " + where + " " + why);
+    return StepState::Passed;
+}
+
+// The events of the analytics log in the data folder named `event`, with `parameters` among theirs.
+int CountAnalytics(const std::string& event, const json& parameters) {
+    std::ifstream in(engine::JsonLinesAnalytics::EventsPath());
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        json entry = json::parse(line, nullptr, false);
+        if (entry.is_discarded() || entry.value("event", std::string()) != event) continue;
+        bool all = true;
+        for (auto& [name, value] : parameters.items())
+            all = all && entry.contains("parameters") && entry["parameters"].value(name, json()) == value;
+        count += all;
+    }
+    return count;
+}
+
+// ---- the hand ----
+
+// "play_card": the deck opened by its button if it is closed, the card of "slot" (the first
+// card in the hand unless given) dragged up past the panel's line and let go; it must be played
+// ("USE_CARD") within "frames" (120) of the release.
+StepState PlayCard(StepContext& c) {
+    CardManager* hand = CardManager::Instance();
+    if (!hand) return c.Fail("no card hand in this scene");
+    int slot = c.step.value("slot", -1);
+    if (slot < 0)
+        for (int i = 0; i < CardManager::MAX_CARD_COUNT && slot < 0; ++i)
+            if (CardView* card = hand->SlotCard(i); card && card->Owner().ActiveInHierarchy()) slot = i;
+    CardView* card = hand->SlotCard(slot);
+    if (c.phase < 3 && (!card || !card->Owner().ActiveInHierarchy())) return c.Fail("no card in slot " + std::to_string(slot));
+    CardDeckWrapperView* deck = c.engine.Scenes().ActiveScene()->FindObjectOfType<CardDeckWrapperView>();
+    switch (c.phase) {
+        case 0:  // open the deck
+            c.phase = 1;
+            c.mark = c.frame;
+            if (deck && !deck->IsOpen()) {
+                CardDeckButton* button = c.engine.Scenes().ActiveScene()->FindObjectOfType<CardDeckButton>();
+                if (!button || !button->m_Button || !button->m_Button->IsInteractable()) return c.Fail("the card deck button cannot be pressed");
+                button->m_Button->Press();
+            }
+            return StepState::Running;
+        case 1: {  // the panel slides up, then the finger lands on the card
+            if (c.frame - c.mark < 40) return StepState::Running;
+            engine::RectTransform* rect = card->Owner().GetComponent<engine::RectTransform>();
+            if (!rect) return c.Fail("the card in slot " + std::to_string(slot) + " has no rectangle");
+            c.point = RectMiddle(*rect);
+            glm::vec2 p = c.point;
+            c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
+            c.phase = 2;
+            c.mark = c.frame;
+            return StepState::Running;
+        }
+        case 2: {  // up past the line over 12 frames, then let go
+            int64_t t = c.frame - c.mark;
+            glm::vec2 to(c.point.x, 1000.f);
+            if (t <= 12) {
+                glm::vec2 p = c.point + (to - c.point) * (float(t) / 12.f);
+                c.session.platform.Queue([p] { engine::Input::PointerMove(p); });
+                return StepState::Running;
+            }
+            c.session.platform.Queue([to] { engine::Input::PointerUp(to); });
+            c.phase = 3;
+            c.mark = c.frame;
+            c.point = glm::vec2(float(c.session.eventCounts["USE_CARD"]), 0.f);
+            return StepState::Running;
+        }
+        default: {
+            if (float(c.session.eventCounts["USE_CARD"]) > c.point.x) return StepState::Done;
+            if (c.frame - c.mark >= c.step.value("frames", int64_t{120}))
+                return c.Fail("the card in slot " + std::to_string(slot) + " was not played (not enough mana, or blocked)");
+            return StepState::Running;
+        }
+    }
+}
+
+CardSelectionViewController* CardChoice(engine::Engine& engine) {
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    return scene ? scene->FindObjectOfType<CardSelectionViewController>() : nullptr;
+}
+
+}  // namespace
+
+bool CardChoiceWaiting(engine::Engine& engine) {
+    CardSelectionViewController* choice = CardChoice(engine);
+    if (!choice) return false;
+    // Up means shown and taking presses: a hidden choice keeps its objects.
+    for (engine::Button* b : {choice->m_ButtonSelect.Get(), choice->m_ButtonUseImmediately.Get(), choice->m_ButtonClose.Get()}) {
+        engine::RectTransform* rect = b && b->Owner().ActiveInHierarchy() ? b->Owner().GetComponent<engine::RectTransform>() : nullptr;
+        engine::Graphic* hit = rect ? engine::UiSystem::Raycast(RectMiddle(*rect)) : nullptr;
+        for (engine::SceneObject* o = hit ? &hit->Owner() : nullptr; o; o = o->Parent())
+            if (o == &b->Owner()) return true;
+    }
+    return false;
+}
+
+StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int firstPhase) {
+    CardSelectionViewController* choice = CardChoice(c.engine);
+    if (!choice) return c.Fail("no card choice in this scene");
+    if (c.phase < firstPhase) c.phase = firstPhase;
+    int step = c.phase - firstPhase;
+    if (step == 0) {  // the buttons come up after the candidates
+        if (!CardChoiceWaiting(c.engine)) return StepState::Running;
+        CardView* card = choice->Candidate(slot);
+        if (card && card->Owner().ActiveInHierarchy()) {
+            engine::RectTransform* rect = card->Owner().GetComponent<engine::RectTransform>();
+            if (!rect) return c.Fail("the candidate card has no rectangle");
+            glm::vec2 p = RectMiddle(*rect);
+            // A candidate still fading in lets the press through to the dimmed screen.
+            engine::Graphic* hit = engine::UiSystem::Raycast(p);
+            if (!hit || &hit->Owner() != &card->Owner()) return StepState::Running;
+            c.point = p;
+            c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
+        }
+        c.phase = firstPhase + 1;
+        return StepState::Running;
+    }
+    if (step == 1) {
+        glm::vec2 p = c.point;
+        c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
+        c.phase = firstPhase + 2;
+        c.mark = c.frame;
+        return StepState::Running;
+    }
+    engine::Button* button = answer == "use" ? choice->m_ButtonUseImmediately.Get()
+                             : answer == "close" ? choice->m_ButtonClose.Get() : choice->m_ButtonSelect.Get();
+    // Keeping into a full hand, or using without the mana, is refused: closing is the way out.
+    if (!button || !button->Owner().ActiveInHierarchy() || !button->IsInteractable()) button = choice->m_ButtonClose.Get();
+    if (!button || !button->Owner().ActiveInHierarchy() || !button->IsInteractable()) {
+        if (c.frame - c.mark < 120) return StepState::Running;  // the buttons may still be fading in
+        return c.Fail("the card choice takes no \"" + answer + "\" (its buttons cannot be pressed)");
+    }
+    button->Press();
+    return StepState::Done;
+}
+
+namespace {
+
+// ---- the outside services' stand-ins ----
+
+StepState StandIn(StepContext& c) {
+    if (c.step.contains("advert")) {
+        std::string answer = Field(c.step, "advert");
+        if (answer == "desktop") {
+            engine::RewardedAds::Set(nullptr);
+        } else {
+            auto ads = std::make_shared<engine::FakeRewardedAds>();
+            ads->ready = answer != "unavailable";
+            ads->hasAutoResult = true;
+            ads->autoResult = answer == "completed";
+            if (answer != "completed" && answer != "skipped" && answer != "unavailable")
+                return c.Fail("an advert answers completed, skipped, unavailable or desktop, not " + answer);
+            engine::RewardedAds::Set(ads);
+        }
+    }
+    if (c.step.contains("network")) {
+        std::string answer = Field(c.step, "network");
+        if (answer == "desktop") {
+            engine::Network::Set(nullptr);
+        } else {
+            auto network = std::make_shared<engine::FakeReachability>();
+            if (answer == "unreachable") network->reachability = engine::NetworkReachability::NotReachable;
+            else if (answer != "reachable") return c.Fail("the network is reachable, unreachable or desktop, not " + answer);
+            engine::Network::Set(network);
+        }
+    }
+    if (c.step.contains("store"))
+        return c.Fail("this build has no store purchase service for a stand-in to answer for");
+    return StepState::Passed;
+}
+
+}  // namespace
+
+const std::map<std::string, StepHandler>& StepKinds() {
+    static const std::map<std::string, StepHandler> kinds = [] {
+        std::map<std::string, StepHandler> k;
+        for (auto& [name, condition] : Conditions()) k[name] = WaitFor(condition);
+        // An expectation on the screen is a wait that does not wait.
+        k["expect_object"] = WaitFor(Conditions().at("wait_object"), 0);
+        k["expect_text"] = WaitFor(Conditions().at("wait_text"), 0);
+        k["frames"] = [](StepContext& c) {
+            return c.frame + 1 >= c.step.value("count", int64_t{1}) ? StepState::Done : StepState::Running;
+        };
+        k["press"] = [](StepContext& c) {
+            if (c.step.contains("button")) {
+                std::string name = Field(c.step, "button");
+                engine::SceneObject* object = FindActiveObject(c.engine, name);
+                engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+                if (!button) return c.Fail("no active button '" + name + "'");
+                if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
+                button->Press();
+                return StepState::Done;
+            }
+            glm::vec2 p;
+            if (!StepPoint(c, "at", p)) return StepState::Running;
+            c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
+            return StepState::Done;
+        };
+        k["release"] = [](StepContext& c) {
+            glm::vec2 p = engine::Input::PointerPosition();
+            if ((c.step.contains("at") || c.step.contains("object")) && !StepPoint(c, "at", p)) return StepState::Running;
+            c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
+            return StepState::Done;
+        };
+        k["drag"] = [](StepContext& c) {
+            // Down at "from", a straight move over "frames" frames, up at "to".
+            int64_t frames = std::max<int64_t>(1, c.step.value("frames", int64_t{10}));
+            glm::vec2 from = ReadPoint(c.step.at("from")), to = ReadPoint(c.step.at("to"));
+            if (c.frame == 0) {
+                c.session.platform.Queue([from] { engine::Input::PointerDown(from); });
+            } else if (c.frame <= frames) {
+                glm::vec2 p = from + (to - from) * (float(c.frame) / float(frames));
+                c.session.platform.Queue([p] { engine::Input::PointerMove(p); });
+            } else {
+                c.session.platform.Queue([to] { engine::Input::PointerUp(to); });
+                return StepState::Done;
+            }
+            return StepState::Running;
+        };
+        k["hold_joystick"] = [](StepContext& c) {
+            // The finger lands on the stick, leans to full deflection in "dir" and stays "frames" frames.
+            int64_t frames = c.step.value("frames", int64_t{60});
+            engine::Scene* scene = c.engine.Scenes().ActiveScene();
+            engine::Joystick* stick = scene ? scene->FindObjectOfType<engine::Joystick>() : nullptr;
+            if (c.frame == 0) {
+                if (!stick) return c.Fail("no active joystick");
+                glm::vec2 dir = ReadPoint(c.step.at("dir"));
+                if (glm::length(dir) > 0) dir = glm::normalize(dir);
+                glm::vec2 base = stick->m_Center;
+                // A press the canvas takes (a loading screen, a popup) never reaches the stick.
+                if (engine::Graphic* cover = engine::UiSystem::Raycast(base))
+                    return c.Fail("the joystick is covered by '" + cover->Owner().Name() + "'");
+                c.point = base + dir * stick->m_Radius;
+                c.session.platform.Queue([base] { engine::Input::PointerDown(base); });
+            } else if (c.frame <= frames) {
+                if (c.frame > 1 && (!stick || !stick->IsHeld())) return c.Fail("the joystick let go of the finger");
+                glm::vec2 p = c.point;
+                c.session.platform.Queue([p] { engine::Input::PointerMove(p); });
+            } else {
+                glm::vec2 p = c.point;
+                c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
+                return StepState::Done;
+            }
+            return StepState::Running;
+        };
+        k["steer"] = [](StepContext& c) {
+            const json& until = c.step.at("until");
+            const Condition& condition = Conditions().at(Field(until, "do"));
+            return Steer(c, [&condition, &until](StepContext& cc) { return condition.holds(cc, until); }, condition.what(until));
+        };
+        k["play_card"] = PlayCard;
+        k["choose_card"] = [](StepContext& c) {
+            int64_t limit = c.step.value("frames", int64_t{600});
+            if (c.frame >= limit) return c.Fail("no card choice waited for an answer within " + std::to_string(limit) + " frames");
+            return ChooseCard(c, c.step.value("slot", 0), c.step.value("answer", std::string("keep")), 0);
+        };
+        k["background"] = [](StepContext& c) {
+            c.engine.ApplicationPause(true);
+            return StepState::Done;
+        };
+        k["foreground"] = [](StepContext& c) {
+            c.engine.ApplicationPause(false);
+            return StepState::Done;
+        };
+        k["restart"] = [](StepContext& c) {
+            c.session.restart = true;
+            c.session.killed = c.step.value("kill", false);
+            return StepState::Done;
+        };
+        k["stand_in"] = StandIn;
+        k["screenshot"] = [](StepContext& c) {
+            if (c.frame == 0) {
+                if (!c.engine.GetGraphics()) return c.Fail("nothing is drawn in this run");
+                c.session.pendingShot = Field(c.step, "path");
+                c.session.shotFailed = false;
+                return StepState::Running;  // this frame draws and writes it
+            }
+            if (c.session.shotFailed) return c.Fail("the screenshot " + Field(c.step, "path") + " was not written");
+            return StepState::Passed;
+        };
+        k["move_clock"] = [](StepContext& c) {
+            c.session.clock->Advance(c.step.at("seconds").get<double>());
+            return StepState::Passed;
+        };
+        k["expect_account"] = [](StepContext& c) {
+            std::string key = Field(c.step, "value");
+            auto found = AccountValues().find(key);
+            if (found == AccountValues().end()) return c.Fail("the account has no value '" + key + "'");
+            int got = (UserInfoDatabase::Instance().*(found->second))();
+            std::string why;
+            if (!CompareNumber(got, c.step, why)) return c.Fail("account " + key + " " + why);
+            return StepState::Passed;
+        };
+        k["expect_row"] = ExpectRow;
+        k["expect_event"] = [](StepContext& c) {
+            auto found = c.session.eventCounts.find(Field(c.step, "event"));
+            int64_t got = found == c.session.eventCounts.end() ? 0 : found->second;
+            std::string why;
+            if (!CompareNumber(static_cast<double>(got), json{{"equals", c.step.at("count")}}, why))
+                return c.Fail("event \"" + Field(c.step, "event") + "\" was broadcast " + std::to_string(got) + " times in this process, expected " + c.step["count"].dump());
+            return StepState::Passed;
+        };
+        k["expect_analytics"] = [](StepContext& c) {
+            int got = CountAnalytics(Field(c.step, "event"), c.step.value("parameters", json::object()));
+            std::string why;
+            if (!CompareNumber(got, c.step.contains("count") ? json{{"equals", c.step["count"]}} : json{{"at_least", 1}}, why))
+                return c.Fail("analytics event \"" + Field(c.step, "event") + "\" logged " + std::to_string(got) + " times, " + why.substr(why.find("expected")));
+            return StepState::Passed;
+        };
+        k["expect_setting"] = [](StepContext& c) {
+            std::string key = Field(c.step, "key");
+            const json& want = c.step.at("equals");
+            if (!engine::Settings::HasKey(key)) return c.Fail("setting " + key + " is not set");
+            std::string got;
+            bool same = false;
+            if (want.is_string()) {
+                got = engine::Settings::GetString(key);
+                same = got == want.get<std::string>();
+            } else if (want.is_number_integer()) {
+                int value = engine::Settings::GetInt(key);
+                got = std::to_string(value);
+                same = value == want.get<int>();
+            } else {
+                float value = engine::Settings::GetFloat(key);
+                got = std::to_string(value);
+                same = value == want.get<float>();
+            }
+            if (!same) return c.Fail("setting " + key + " is " + got + ", expected " + want.dump());
+            return StepState::Passed;
+        };
+        return k;
+    }();
+    return kinds;
+}
+
+bool CheckStep(const json& step, std::string& error) {
+    std::string kind = step.is_object() ? step.value("do", std::string()) : std::string();
+    if (!StepKinds().count(kind)) {
+        error = "has an unknown \"do\": \"" + kind + "\"";
+        return false;
+    }
+    if (kind == "steer") {
+        std::string until = step.contains("until") && step["until"].is_object() ? step["until"].value("do", std::string()) : std::string();
+        if (!Conditions().count(until)) {
+            error = "steers until \"" + until + "\", which is no wait step";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

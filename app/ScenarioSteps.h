@@ -1,0 +1,92 @@
+#pragma once
+// The step kinds of a scripted play-through and what they share while one process plays: the
+// scripted finger, the events heard, the clock the scenario moves.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Clock.h"
+#include "engine/core/Engine.h"
+
+
+namespace app {
+
+// The scripted finger: input a step queued is applied right after the frame's input reset, so
+// the game reads it in that very frame as it would read a real press.
+class ScriptedPlatform : public engine::PlatformEvents {
+public:
+    void Poll(engine::Engine&) override;
+    void Queue(std::function<void()> apply) { m_Queued.push_back(std::move(apply)); }
+
+private:
+    std::vector<std::function<void()>> m_Queued;
+};
+
+// What lives as long as one process of the play-through.
+struct ScenarioSession {
+    ScriptedPlatform platform;
+    std::string dataDir;
+    // The scenario's clock: it starts where the scenario says and runs on with the frames; the
+    // "move_clock" step jumps it.
+    std::shared_ptr<engine::FakeClock> clock;
+    // Every key broadcast to all listeners: how often, and the number of the last broadcast.
+    std::map<std::string, int64_t, std::less<>> eventCounts;
+    std::map<std::string, int64_t, std::less<>> eventLast;
+    int64_t eventNumber = 0;
+    // The event numbers when the running step and the one before it began: "wait_event" wants
+    // one newer than the earlier, so the event of the action just before it counts.
+    int64_t stepBegan = 0;
+    int64_t previousStepBegan = 0;
+    // Set by "restart": this process ends after the step, the next one goes on on the same folder.
+    bool restart = false;
+    bool killed = false;  // the restart is a kill: no orderly quit, nothing saved on the way out
+    // A screenshot to write after this frame is drawn (the offscreen surface is open when the
+    // scenario takes any), and whether the last one was written.
+    std::string pendingShot;
+    bool shotFailed = false;
+};
+
+enum class StepState {
+    Running,  // call again next frame
+    Done,     // finished; the frame runs before the next step
+    Passed,   // a condition already held: the next step starts in this same frame
+};
+
+struct StepContext {
+    engine::Engine& engine;
+    ScenarioSession& session;
+    const nlohmann::json& step;
+    int64_t frame = 0;  // frames this step has run, 0 on its first call
+    std::string failure;
+    // Scratch kept from one call of a step to the next.
+    int phase = 0;
+    glm::vec2 point{0.f};
+    int64_t mark = 0;
+
+    StepState Fail(std::string why) {
+        failure = std::move(why);
+        return StepState::Running;
+    }
+};
+
+using StepHandler = std::function<StepState(StepContext&)>;
+
+// Every step kind, by its "do" name. A new kind is one entry here.
+const std::map<std::string, StepHandler>& StepKinds();
+// One frame of answering the card choice on the screen: the candidate of `slot` pressed once the
+// buttons are up, then "keep", "use" (now) or "close". Done once the answer is pressed; uses
+// the context's phase from `firstPhase` on.
+StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int firstPhase);
+// Whether the card choice's buttons are up (pressable once a candidate is picked).
+bool CardChoiceWaiting(engine::Engine& engine);
+
+// False with the fault in `error` for a step no kind takes.
+bool CheckStep(const nlohmann::json& step, std::string& error);
+
+}  // namespace app
