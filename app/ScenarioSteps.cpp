@@ -18,6 +18,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/NetworkReachability.h"
 #include "engine/services/RewardedAds.h"
+#include "engine/services/Store.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -369,8 +370,23 @@ StepState StandIn(StepContext& c) {
             engine::Network::Set(network);
         }
     }
-    if (c.step.contains("store"))
-        return c.Fail("this build has no store purchase service for a stand-in to answer for");
+    if (c.step.contains("store")) {
+        std::string answer = Field(c.step, "store");
+        static const std::map<std::string, engine::FakeStore::Script> scripts = {
+            {"succeeds", engine::FakeStore::Script::Succeed},
+            {"fails", engine::FakeStore::Script::Fail},
+            {"cancelled", engine::FakeStore::Script::Cancel},
+        };
+        if (answer == "desktop") {
+            engine::Store::Set(nullptr);
+        } else {
+            auto found = scripts.find(answer);
+            if (found == scripts.end()) return c.Fail("a store purchase succeeds, fails, cancelled or desktop, not " + answer);
+            auto store = std::make_shared<engine::FakeStore>();
+            store->next = found->second;
+            engine::Store::Set(store);
+        }
+    }
     return StepState::Passed;
 }
 
