@@ -129,7 +129,15 @@ Actor::Actor(const Actor& o)
       m_ActorType(o.m_ActorType),
       m_Duration(o.m_Duration) {}
 
-Actor::~Actor() = default;
+namespace {
+// Changes whenever a fighter becomes active, inactive or removed, or is freed.
+uint64_t g_ActorSetVersion = 0;
+}  // namespace
+
+Actor::~Actor() { ++g_ActorSetVersion; }
+
+void Actor::OnActivated() { ++g_ActorSetVersion; }
+void Actor::OnDeactivated() { ++g_ActorSetVersion; }
 
 void Actor::OnCreated() {
     // Creators pause, initialise and equip fighters before their start hook runs, so the parts
@@ -171,7 +179,7 @@ void Actor::StartUp() {
     aimingLayerMask |= int(engine::Layers::Bit(m_TargetLayer) | engine::Layers::GetMask({"Obstacles", "Wall"}));
 }
 
-void Actor::OnRemoved() {}
+void Actor::OnRemoved() { ++g_ActorSetVersion; }
 
 IActorExtenstion* Actor::Extension() const {
     engine::Component* c = m_Extension.Get();
@@ -283,20 +291,52 @@ void Actor::StatePrepareAttackAction() {
 // targeting
 
 namespace {
-// Active fighters at any depth: the minions live one level down, under the minion root.
+// Active fighters at any depth: the minions live one level down, under the minion root. A
+// fighter holds no fighters, so its own parts (looks, bars, effects) are not searched: this
+// runs for every searching fighter every frame.
 void CollectActorsBelow(const engine::SceneObject& object, std::vector<Actor*>& out) {
     for (auto& child : object.Children()) {
         if (!child->ActiveSelf()) continue;
         if (Actor* a = child->GetComponent<Actor>()) out.push_back(a);
-        CollectActorsBelow(*child, out);
+        else CollectActorsBelow(*child, out);
     }
 }
+}  // namespace
+
+namespace {
+// The last walks, by pool: good for the frame they were made in while no fighter changed. The
+// frame bound covers what no fighter hook sees (an object moved to another parent).
+struct PoolWalk {
+    const engine::SceneObject* pool = nullptr;
+    uint64_t frame = 0, version = 0;
+    std::vector<Actor*> actors;
+};
+constexpr size_t kPoolWalks = 4;
+PoolWalk g_PoolWalks[kPoolWalks];
+size_t g_NextPoolWalk = 0;
 }  // namespace
 
 void Actor::CollectActors(const engine::SceneObject* pool, std::vector<Actor*>& out) {
     out.clear();
     if (!pool) return;
+    const uint64_t frame = engine::Time::FrameCount();
+    for (PoolWalk& walk : g_PoolWalks)
+        if (walk.pool == pool && walk.frame == frame && walk.version == g_ActorSetVersion) {
+            out.assign(walk.actors.begin(), walk.actors.end());
+            return;
+        }
     CollectActorsBelow(*pool, out);
+    PoolWalk* slot = nullptr;
+    for (PoolWalk& walk : g_PoolWalks)
+        if (walk.pool == pool) slot = &walk;
+    if (!slot) {
+        slot = &g_PoolWalks[g_NextPoolWalk];
+        g_NextPoolWalk = (g_NextPoolWalk + 1) % kPoolWalks;
+    }
+    slot->pool = pool;
+    slot->frame = frame;
+    slot->version = g_ActorSetVersion;
+    slot->actors.assign(out.begin(), out.end());
 }
 
 void Actor::FindTarget() {

@@ -50,6 +50,10 @@ public:
     void OnCreated() override;
     void StartUp() override;
     void Tick() override;
+    // The three mark the set of fighters changed (CollectActors' cached lists); a subclass
+    // that answers them calls these.
+    void OnActivated() override;
+    void OnDeactivated() override;
     void OnRemoved() override;
     // Clip events: Hit, AttackStart, AttackEnd, HitGround, Cast, Shot, FootR, FootL,
     // IdleStartEvent, MoveStartEvent. Every name of the list is answered, even by a base
@@ -169,7 +173,8 @@ public:
     void UpdateHealthBar();
     static void BuildBonesArray(engine::SceneObject& root, std::vector<engine::SceneObject*>& out);
     // Fills `out` with the active actors at any depth below `pool` (the subclasses' opponent and ally
-    // lists); keeps the list's storage.
+    // lists); keeps the list's storage. Every searching fighter asks this every frame: a pool is
+    // walked once a frame, and again only when a fighter came, went or was removed.
     static void CollectActors(const engine::SceneObject* pool, std::vector<Actor*>& out);
 
     // ---- blows ----

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 #include <string>
@@ -308,6 +309,31 @@ TEST_F(MinionTest, ADodgeSlidesBackInvincibleAndReturnsToItsMode) {
     EXPECT_EQ(w->state(), Actor::State::IDLE);
     EXPECT_EQ(w->Target(), hero);
     EXPECT_FLOAT_EQ(w->GetInfo().MoveSpeedRate, 1.f);
+}
+
+TEST_F(MinionTest, AnEnemysOpponentsFollowMinionsComingAndGoingWithinAFrame) {
+    MakeBattleWithStrip();
+    EnemyActor* enemy = AddEnemy({3, 0, 0});
+    Step();
+    auto has = [&](Actor* a) {
+        const std::vector<Actor*>& list = enemy->GetOpponents();
+        return std::find(list.begin(), list.end(), a) != list.end();
+    };
+    EXPECT_TRUE(has(hero));
+    EXPECT_EQ(enemy->GetOpponents().size(), 1u) << "the hero's own parts hold no fighters";
+    // No frame runs between the changes: each shows at once.
+    MinionActor* w = Make(MinionUnitType::Warrior, false);
+    EXPECT_TRUE(has(w)) << "a minion one level down, under the minion root";
+    w->Owner().SetActive(false);
+    EXPECT_FALSE(has(w));
+    w->Owner().SetActive(true);
+    EXPECT_TRUE(has(w));
+    manager->m_MinionRoot->SetActive(false);
+    EXPECT_FALSE(has(w));
+    manager->m_MinionRoot->SetActive(true);
+    engine::Destroy(&w->Owner());
+    Step();
+    EXPECT_EQ(enemy->GetOpponents().size(), 1u) << "a destroyed minion is gone";
 }
 
 }  // namespace
