@@ -259,6 +259,8 @@ void BuildInGameScene(engine::Scene& scene) {
     tutorialMaker->tutorialText.Reset(&TutorialStepsBuild::Caption(hud));
     TutorialStepsBuild::Steps(scene, tutorialMaker->Owner(), *tutorialMaker);
     TutorialStepsBuild::Hints(UiBuild::Canvas(scene, "TutorialOverlayCanvas", 20));
+    // The guided overlay lies over the interface but under the card choice and the dialogs.
+    TutorialStepsBuild::BattleGuide(scene, UiBuild::Canvas(scene, "TutorialViewCanvas", 90));
     stage->m_HeaderViewController.Reset(headerView);
     stage->m_StageProgressBar.Reset(&BuildProgressBar(hud));
 

@@ -49,6 +49,13 @@ def hud():
     c = Canvas(128, 128)  # the drag tutorial's pointing hand
     c.shape(lambda x, y: min(sd_round_rect(x, y, 56, 44, 10, 34, 9), sd_round_rect(x, y, 66, 90, 34, 30, 14)), hexc("ffe0c2"), DARK, 4)
     c.save("drag_hand")
+    c = Canvas(128, 128)  # the tapping hand of the guided tutorial: the same hand with a tap ring at the fingertip
+    c.shape(lambda x, y: min(sd_round_rect(x, y, 56, 44, 10, 34, 9), sd_round_rect(x, y, 66, 90, 34, 30, 14)), hexc("ffe0c2"), DARK, 4)
+    c.shape(lambda x, y: max(abs(sd_circle(x, y, 56, 12, 11)) - 2.5, -sd_round_rect(x, y, 56, 44, 13, 34, 9)), WHITE, DARK, 1.5)
+    c.save("touch_hand")
+    c = Canvas(96, 96)  # the lit frame around the guided tutorial's hole: a bright ring, clear inside
+    c.shape(lambda x, y: max(sd_round_rect(x, y, 48, 48, 46, 46, 18), -sd_round_rect(x, y, 48, 48, 38, 38, 12)), hexc("ffe066"), hexc("fff6c8"), 2)
+    c.save("highlight_frame")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "battle/actors/PlayerActor.h"
 #include "battle/cards/CardManager.h"
+#include "battle/tutorial/TutorialView.h"
 #include "engine/platform/Settings.h"
 #include "foundation/EventManager.h"
 #include "foundation/StaticParams.h"
@@ -10,6 +11,14 @@
 namespace {
 void Log(const char* name) { AnalyticsManager::Instance().LogEvent(name); }
 void Send(const char* key, int value) { EventManager::Instance().Broadcast(key, BoxedValue(value)); }
+
+// The guided overlay's next step, a second after the step has loaded (game time).
+void ShowNextGuideLater(engine::Component& step, const engine::Ref<TutorialView>& view) {
+    engine::Ref<TutorialView> target = view;
+    step.Invoke("ShowNextTutorial", 1.f, [target] {
+        if (TutorialView* v = target.Get()) v->ShowNextTutorial(true);
+    });
+}
 }  // namespace
 
 void Tutorial01Info::Load() {
@@ -51,6 +60,7 @@ void Tutorial04Info::Load() {
     OpenWay();
     if (CardManager* cards = CardManager::Instance()) cards->RestoreMyCardsFromId({kGivenCard});
     Send("MANA_GAUGE_INCREASE", 10);
+    ShowNextGuideLater(*this, m_TutorialView);
 }
 
 void Tutorial05Info::Load() {
@@ -107,4 +117,5 @@ void TutorialDodgeInfo::Load() {
         }
     }
     Send("MANA_GAUGE_INCREASE", 3);
+    ShowNextGuideLater(*this, m_TutorialView);
 }

@@ -5,6 +5,8 @@
 #include "battle/tutorial/TutorialInfo.h"
 #include "engine/ui/Selectable.h"
 
+class TutorialView;
+
 // The first walk to the door: the hero alone, the run's purse filled, the dodge control hidden.
 class Tutorial01Info : public engine::ComponentT<Tutorial01Info, TutorialInfo> {
 public:
@@ -22,12 +24,15 @@ public:
     void Load() override;
 };
 
-// Hands out the first card (a warrior summon) and enough mana to play it.
+// Hands out the first card (a warrior summon) and enough mana to play it; a second later the
+// guided overlay points at the deck button.
 class Tutorial04Info : public engine::ComponentT<Tutorial04Info, TutorialInfo> {
 public:
     static constexpr const char* kGivenCard = "iwlFIcrSdUKHMYFTqjDvjw";
     void Load() override;
     void ClearStage() { OpenWay(); }
+    engine::Ref<engine::SceneObject> m_Canvas;  // not read
+    engine::Ref<TutorialView> m_TutorialView;
 };
 
 class Tutorial05Info : public engine::ComponentT<Tutorial05Info, TutorialInfo> {
@@ -53,11 +58,14 @@ public:
     void Load() override;
 };
 
-// Shows the dodge control; a press on it closes the guided overlay's step.
+// Shows the dodge control and, a second later, the guided overlay's step pointing at it; a
+// press on it closes that step.
 class TutorialDodgeInfo : public engine::ComponentT<TutorialDodgeInfo, TutorialInfo> {
 public:
     void Load() override;
     void ClearStage() { OpenWay(); }
+    engine::Ref<engine::SceneObject> m_Canvas;  // not read
+    engine::Ref<TutorialView> m_TutorialView;
     engine::Ref<engine::Button> m_DodgeButton;
 
 private:

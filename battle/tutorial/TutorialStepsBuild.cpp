@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "battle/cards/CardDeckView.h"
+#include "battle/cards/CardManager.h"
 #include "battle/hud/DodgeButton.h"
 #include "battle/stage/TutorialStageMaker.h"
 #include "battle/tutorial/TutorialSteps.h"
@@ -9,7 +11,11 @@
 #include "battle/tutorial/TutorialContent.h"
 #include "battle/tutorial/TutorialOverlayView.h"
 #include "battle/tutorial/TutorialText.h"
+#include "battle/tutorial/TutorialView.h"
+#include "battle/tutorial/TutorialViewSteps.h"
+#include "engine/ui/HoleOverlay.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/LocalizationManager.h"
 #include "foundation/views/UiBuild.h"
 
 namespace TutorialStepsBuild {
@@ -142,6 +148,113 @@ TutorialOverlayView& Hints(engine::SceneObject& canvas) {
         view->m_TutorialKeys.emplace_back(h.key);
     }
     return *view;
+}
+
+namespace {
+const engine::Color kDark(0, 0, 0, 0.7f);
+// The hands' pictures point up with the fingertip at this point of the picture.
+constexpr glm::vec2 kFingertip{0.44f, 0.92f};
+
+engine::SceneObject& Hand(engine::SceneObject& parent, const char* name, const char* sprite) {
+    engine::SceneObject& hand = UiBuild::Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, kFingertip, {0, 0}, {150, 150});
+    UiBuild::AddImage(hand, engine::Color::White(), sprite).SetRaycastTarget(false);
+    hand.SetActive(false);
+    return hand;
+}
+}  // namespace
+
+GuideParts GuideView(engine::SceneObject& canvas, glm::vec2 messageOffset) {
+    engine::SceneObject& root = UiBuild::Fill(canvas, "TutorialView");
+    auto* view = root.AddComponent<TutorialView>();
+
+    // The dark: four pieces framing the hole, each catching the pointer.
+    auto* dark = root.AddComponent<engine::HoleOverlay>();
+    engine::Image* pieces[4];
+    const char* names[4] = {"DarkTop", "DarkBottom", "DarkLeft", "DarkRight"};
+    for (int i = 0; i < 4; ++i) pieces[i] = &UiBuild::AddImage(UiBuild::Fill(root, names[i]), kDark);
+    dark->SetPieces(pieces[0], pieces[1], pieces[2], pieces[3]);
+    view->m_BlackScreen.Reset(dark);
+
+    // The hole: clear, with a lit ring that lets the pointer through.
+    engine::SceneObject& hole = UiBuild::Centered(root, "UnmaskArea", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    engine::SceneObject& ring = UiBuild::Rect(hole, "Ring", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {16, 16});
+    UiBuild::AddImage(ring, engine::Color::White(), "highlight_frame").SetRaycastTarget(false);
+    auto* holeRect = hole.GetComponent<engine::RectTransform>();
+    view->m_UnmaskArea.Reset(holeRect);
+    dark->m_Hole.Reset(holeRect);
+
+    engine::SceneObject& box = UiBuild::Centered(root, "Message", {0.5f, 0.5f}, messageOffset, {940, 260});
+    UiBuild::AddImage(box, engine::Color(0.06f, 0.07f, 0.12f, 0.94f), "panel");
+    engine::SceneObject& textObj = UiBuild::Centered(box, "Text", {0.5f, 0.5f}, {0, 0}, {860, 220});
+    auto* text = textObj.AddComponent<LocalizedText>();
+    text->SetFontSize(44);
+    text->SetColor(engine::Color(1, 0.96f, 0.85f, 1));
+    text->SetRaycastTarget(false);
+    view->m_Message.Reset(&box);
+    view->m_MessageText.Reset(text);
+
+    engine::SceneObject& line = UiBuild::Centered(root, "TouchToContinue", {0.5f, 0.5f}, messageOffset + glm::vec2(0, -190),
+                                                  {900, 70});
+    auto* lineText = line.AddComponent<LocalizedText>();
+    lineText->SetFontSize(38);
+    lineText->SetColor(engine::Color(1, 0.9f, 0.45f, 1));
+    lineText->SetRaycastTarget(false);
+    lineText->SetLocalizationKey("UI_COMMON_TOUCH_TO_CONTINUE");
+    lineText->SetText(LocalizationManager::Instance().LocalizedText("UI_COMMON_TOUCH_TO_CONTINUE"));
+    line.SetActive(false);
+    view->m_TouchToContinueMessage.Reset(&line);
+
+    GuideParts parts;
+    parts.view = view;
+    parts.touchGuide = &Hand(root, "TouchGuide", "touch_hand");
+    parts.touchGuide->AddComponent<TouchGuide>();
+    parts.dragGuide = &Hand(root, "DragGuide", "drag_hand");
+    parts.dragGuide->AddComponent<DragCardGuide>();
+    return parts;
+}
+
+engine::RectTransform& Marker(engine::SceneObject& control) {
+    return *UiBuild::Fill(control, "TutorialMarker").GetComponent<engine::RectTransform>();
+}
+
+TutorialView& BattleGuide(engine::Scene& scene, engine::SceneObject& canvas) {
+    GuideParts parts = GuideView(canvas, {0, 250});
+    TutorialView& view = *parts.view;
+    engine::SceneObject& root = view.Owner();
+    CardDeckButton* deck = scene.FindObjectOfType<CardDeckButton>(true);
+    CardManager* hand = scene.FindObjectOfType<CardManager>(true);
+    DodgeButton* dodge = scene.FindObjectOfType<DodgeButton>(true);
+
+    auto* openDeck = root.AddComponent<Tutorial1OpenDeck>();
+    openDeck->m_DescriptionKey = "TUTORIAL_MAIN_1";
+    openDeck->m_CardDeckButton.Reset(deck);
+    if (deck) openDeck->m_UnmaskPosition.Reset(&Marker(deck->Owner()));
+    openDeck->m_UnmaskSize = {200, 200};
+    openDeck->m_TouchParent.Reset(&root);
+    openDeck->m_TouchGuide.Reset(parts.touchGuide);
+
+    auto* drag = root.AddComponent<Tutorial2DragCard>();
+    drag->m_DescriptionKey = "TUTORIAL_MAIN_2";
+    if (hand && !hand->m_SlotTransform.empty())
+        if (engine::RectTransform* slot = hand->m_SlotTransform.front().Get())
+            drag->m_UnmaskPosition.Reset(&Marker(slot->Owner()));
+    drag->m_UnmaskSize = {240, 320};
+    drag->m_DragParent.Reset(&root);
+    drag->m_DragGuide.Reset(parts.dragGuide);
+
+    auto* pressDodge = root.AddComponent<TutorialView_PressDodge>();
+    pressDodge->m_DescriptionKey = "TUTORIAL_PRESS_DODGE";
+    pressDodge->m_CardDeckButton.Reset(deck);
+    if (dodge) pressDodge->m_UnmaskPosition.Reset(&Marker(dodge->Owner()));
+    pressDodge->m_UnmaskSize = {200, 200};
+    pressDodge->m_TouchParent.Reset(&root);
+    pressDodge->m_TouchGuide.Reset(parts.touchGuide);
+
+    view.m_Tutorials = {engine::Ref<InteractiveTutorial>(openDeck), engine::Ref<InteractiveTutorial>(drag),
+                        engine::Ref<InteractiveTutorial>(pressDodge)};
+    for (auto* step : scene.FindObjectsOfType<Tutorial04Info>(true)) step->m_TutorialView.Reset(&view);
+    for (auto* step : scene.FindObjectsOfType<TutorialDodgeInfo>(true)) step->m_TutorialView.Reset(&view);
+    return view;
 }
 
 }  // namespace TutorialStepsBuild

@@ -19,6 +19,10 @@
 #include "battle/stage/TutorialStageMaker.h"
 #include "battle/tutorial/TutorialOverlayView.h"
 #include "battle/tutorial/TutorialSteps.h"
+#include "battle/tutorial/TutorialView.h"
+#include "battle/tutorial/TutorialViewSteps.h"
+#include "battle/cards/CardDeckView.h"
+#include "battle/cards/CardView.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/db/TableDatabase.h"
@@ -34,6 +38,7 @@
 #include "playerdata/StageUnitDatabase.h"
 #include "playerdata/UserInfoDatabase.h"
 #include "tables/RowFactories.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -53,11 +58,13 @@ protected:
         RewardedAds::Set(std::make_shared<FakeRewardedAds>());
         Network::Set(std::make_shared<FakeReachability>());
         StaticParams::SetValue("majorStage", BoxedValue(0));
+        if (startMinor > 0) SetInGameStageTest(0, startMinor, false);
         engine->Scenes().Register("2.InGame", BuildInGameScene);
         engine->Scenes().LoadScene("2.InGame");
         StepFrames(3);
     }
     void TearDown() override {
+        ClearInGameStageTest();
         EngineTest::TearDown();
         Forget();
         RewardedAds::Set(nullptr);
@@ -82,6 +89,7 @@ protected:
         return names;
     }
     std::shared_ptr<FakeAnalytics> analytics;
+    int startMinor = 0;  // the step the battle opens at
 };
 
 struct StepRow {
@@ -192,6 +200,136 @@ TEST_F(TutorialStageTest, StageHintsQueueShowOnceAndEndForGood) {
     StepFrames(2);
     EXPECT_FALSE(view->IsContentShowing());
     Settings::DeleteKey("CLEAR_ALL_TUTORIAL");
+}
+
+// The guided overlay of the tutorial stage, as a player meets it from step 04 on.
+class TutorialGuideTest : public TutorialStageTest {
+protected:
+    void SetUp() override {
+        startMinor = 3;
+        TutorialStageTest::SetUp();
+        pointer = std::make_unique<ui_test::Pointer>(*engine);
+        view = FindObjectOfType<TutorialView>(true);
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override {
+        pointer.reset();
+        TutorialStageTest::TearDown();
+    }
+    // The screen centre of an object's rectangle.
+    static glm::vec2 Centre(SceneObject& obj) {
+        auto c = obj.GetComponent<RectTransform>()->WorldCorners();
+        glm::vec3 m = (c[0] + c[2]) * 0.5f;
+        return {m.x, m.y};
+    }
+    std::vector<std::string> MainEvents() const {
+        std::vector<std::string> names;
+        for (auto& e : analytics->events)
+            if (e.service == "analytics" && e.name.rfind("tutorial_main", 0) == 0) names.push_back(e.name);
+        return names;
+    }
+    std::unique_ptr<ui_test::Pointer> pointer;
+    TutorialView* view = nullptr;
+};
+
+TEST_F(TutorialGuideTest, DeckThenDragThenDodgeWithTheHoleOverEachControl) {
+    StageManager* stage = StageManager::Instance();
+    ASSERT_EQ(stage->minorStage(), 3);
+    auto* deck = FindObjectOfType<CardDeckButton>(true);
+    ASSERT_TRUE(deck);
+    EXPECT_FALSE(view->Owner().ActiveSelf()) << "the step waits a second before pointing";
+    for (int i = 0; i < 300 && !view->Owner().ActiveSelf(); ++i) StepFrames(1);
+    ASSERT_TRUE(view->Owner().ActiveSelf());
+    StepSeconds(0.3f);
+    EXPECT_EQ(view->currentIndex(), 0);
+    auto* openDeck = view->GetComponent<Tutorial1OpenDeck>();
+    ASSERT_TRUE(openDeck);
+    EXPECT_TRUE(openDeck->m_TouchGuideInstance.Get()) << "the tapping hand is out 0.2 s after the step";
+    // The hole sits over the deck button, and the hand's fingertip on the hole.
+    glm::vec2 button = Centre(deck->Owner());
+    glm::vec2 hole = Centre(view->m_UnmaskArea->Owner());
+    EXPECT_NEAR(hole.x, button.x, 1.f);
+    EXPECT_NEAR(hole.y, button.y, 1.f);
+    glm::vec3 hand = openDeck->m_TouchGuideInstance->GetTransform().Position();
+    EXPECT_NEAR(hand.x, button.x, 1.f);
+
+    // A press on the dark beside the hole is caught there; nothing opens, the step stays.
+    pointer->Tap({540, 1200});
+    EXPECT_TRUE(view->Owner().ActiveSelf());
+    EXPECT_EQ(view->currentIndex(), 0);
+    auto* wrapper = FindObjectOfType<CardDeckWrapperView>(true);
+    ASSERT_TRUE(wrapper);
+    EXPECT_FALSE(wrapper->m_CardDeckView->isShowing());
+
+    // A press inside the hole reaches the deck button: the deck opens, the step closes and a
+    // second later the dragging hand is shown over the first hand slot.
+    pointer->Tap(button);
+    EXPECT_TRUE(wrapper->m_CardDeckView->isShowing());
+    EXPECT_FALSE(view->Owner().ActiveSelf());
+    EXPECT_FALSE(openDeck->m_TouchGuideInstance.Get()) << "Close removes the hand";
+    StepSeconds(1.3f);
+    ASSERT_TRUE(view->Owner().ActiveSelf());
+    EXPECT_EQ(view->currentIndex(), 1);
+    auto* drag = view->GetComponent<Tutorial2DragCard>();
+    ASSERT_TRUE(drag->m_DragGuideInstance.Get());
+    glm::vec2 slot = Centre(drag->m_UnmaskPosition->Owner());
+    hole = Centre(view->m_UnmaskArea->Owner());
+    EXPECT_NEAR(hole.x, slot.x, 1.f);
+    EXPECT_NEAR(hole.y, slot.y, 1.f);
+
+    // Pressing the card in the hole hides the step.
+    pointer->Down(slot);
+    EXPECT_FALSE(view->Owner().ActiveSelf());
+    pointer->Up(slot);
+
+    // The dodge step: a second after it loads the minion button is pointed at; its press hides it.
+    StepSeconds(1.f);
+    stage->GoToNextStage();  // minor 4 is a fight
+    StepSeconds(2.f);
+    ActorManager::Instance()->PauseAll(false);
+    ActorManager::Instance()->KillAllEnemy();
+    StepSeconds(3.f);
+    auto* selection = FindObjectOfType<CardSelectionViewController>(true);
+    for (int i = 0; i < 3 && selection->IsShowing(); ++i) {
+        selection->Select(0);
+        selection->Decide();
+        StepSeconds(2.f);
+    }
+    if (wrapper->m_CardDeckView->isShowing()) wrapper->CloseDeck();
+    stage->GoToNextStage();
+    StepSeconds(2.5f);
+    ASSERT_EQ(stage->minorStage(), 5);
+    ASSERT_TRUE(view->Owner().ActiveSelf());
+    EXPECT_EQ(view->currentIndex(), 2);
+    auto* dodge = FindObjectOfType<DodgeButton>(true);
+    glm::vec2 dodgeAt = Centre(dodge->Owner());
+    hole = Centre(view->m_UnmaskArea->Owner());
+    EXPECT_NEAR(hole.x, dodgeAt.x, 1.f);
+    EXPECT_NEAR(hole.y, dodgeAt.y, 1.f);
+    dodge->m_Button->onClick.Invoke();
+    EXPECT_FALSE(view->Owner().ActiveSelf());
+    EXPECT_EQ(MainEvents(), (std::vector<std::string>{"tutorial_main_1", "tutorial_main_2"}));
+}
+
+TEST_F(TutorialGuideTest, HideWhileInactiveAndPastTheLastStepChangeNothing) {
+    EventManager::Instance().Broadcast("TUTORIAL_HIDE_VIEW");
+    EXPECT_FALSE(view->Owner().ActiveSelf());
+    EXPECT_EQ(view->currentIndex(), -1);
+    view->StartTutorialAtIndex(2);
+    EXPECT_TRUE(view->Owner().ActiveSelf());
+    EXPECT_TRUE(view->IsCompleteAllTutorials());
+    view->ShowNextTutorial(true);
+    EXPECT_FALSE(view->Owner().ActiveSelf()) << "past the last step the view only hides";
+    EXPECT_EQ(view->currentIndex(), 2);
+}
+
+TEST_F(TutorialGuideTest, CloseBeforeTheHandIsOutLeavesNoHand) {
+    view->StartTutorialAtIndex(0);
+    StepSeconds(0.1f);
+    view->Hide();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(view->GetComponent<Tutorial1OpenDeck>()->m_TouchGuideInstance.Get());
+    for (TouchGuide* hand : Scene().FindObjectsOfType<TouchGuide>(true)) EXPECT_FALSE(hand->Owner().ActiveInHierarchy());
 }
 
 }  // namespace
