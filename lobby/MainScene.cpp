@@ -15,6 +15,7 @@
 #include "lobby/LobbyController.h"
 #include "lobby/LobbyPanels.h"
 #include "lobby/LobbyScreens.h"
+#include "lobby/LobbyTutorial.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SettingView.h"
 #include "lobby/StageSelectController.h"
@@ -139,6 +140,8 @@ void BuildMainScene(engine::Scene& scene) {
     LobbyUi::BuildMessageDialog(canvas);
     LobbyUi::BuildIndicator(canvas);
     LobbyUi::BuildToast(canvas);
+
+    if (engine::Button* start = stageSelect->m_StartBattleButton.Get()) BuildLobbyTutorial(scene, *start);
 
     stageSelect->m_GemDestination = header.Owner().Find("GemIcon");
     ConnectShopView(shopView, header.Owner());

@@ -155,6 +155,17 @@ const engine::Color kDark(0, 0, 0, 0.7f);
 // The hands' pictures point up with the fingertip at this point of the picture.
 constexpr glm::vec2 kFingertip{0.44f, 0.92f};
 
+// A bright line of `width` along the four edges of `parent`, letting the pointer through.
+void Border(engine::SceneObject& parent, const engine::Color& color, float width) {
+    const glm::vec2 mins[4] = {{0, 1}, {0, 0}, {0, 0}, {1, 0}};
+    const glm::vec2 maxs[4] = {{1, 1}, {1, 0}, {0, 1}, {1, 1}};
+    for (int side = 0; side < 4; ++side) {
+        glm::vec2 size = side < 2 ? glm::vec2(width * 2, width) : glm::vec2(width, width * 2);
+        engine::SceneObject& edge = UiBuild::Rect(parent, "Edge", mins[side], maxs[side], {0.5f, 0.5f}, {0, 0}, size);
+        UiBuild::AddImage(edge, color).SetRaycastTarget(false);
+    }
+}
+
 engine::SceneObject& Hand(engine::SceneObject& parent, const char* name, const char* sprite) {
     engine::SceneObject& hand = UiBuild::Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, kFingertip, {0, 0}, {150, 150});
     UiBuild::AddImage(hand, engine::Color::White(), sprite).SetRaycastTarget(false);
@@ -177,15 +188,16 @@ GuideParts GuideView(engine::SceneObject& canvas, glm::vec2 messageOffset) {
 
     // The hole: clear, with a lit ring that lets the pointer through.
     engine::SceneObject& hole = UiBuild::Centered(root, "UnmaskArea", {0.5f, 0.5f}, {0, 0}, {200, 200});
-    engine::SceneObject& ring = UiBuild::Rect(hole, "Ring", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {16, 16});
-    UiBuild::AddImage(ring, engine::Color::White(), "highlight_frame").SetRaycastTarget(false);
+    Border(hole, engine::Color(1.f, 0.88f, 0.3f, 1), 6);
     auto* holeRect = hole.GetComponent<engine::RectTransform>();
     view->m_UnmaskArea.Reset(holeRect);
     dark->m_Hole.Reset(holeRect);
 
-    engine::SceneObject& box = UiBuild::Centered(root, "Message", {0.5f, 0.5f}, messageOffset, {940, 260});
-    UiBuild::AddImage(box, engine::Color(0.06f, 0.07f, 0.12f, 0.94f), "panel");
-    engine::SceneObject& textObj = UiBuild::Centered(box, "Text", {0.5f, 0.5f}, {0, 0}, {860, 220});
+    // The message box, with the tap-to-continue line along its bottom edge.
+    engine::SceneObject& box = UiBuild::Centered(root, "Message", {0.5f, 0.5f}, messageOffset, {960, 300});
+    UiBuild::AddImage(box, engine::Color(0.11f, 0.13f, 0.22f, 1));
+    Border(box, engine::Color(1, 0.85f, 0.35f, 0.9f), 4);
+    engine::SceneObject& textObj = UiBuild::Centered(box, "Text", {0.5f, 0.5f}, {0, 30}, {880, 200});
     auto* text = textObj.AddComponent<LocalizedText>();
     text->SetFontSize(44);
     text->SetColor(engine::Color(1, 0.96f, 0.85f, 1));
@@ -193,11 +205,10 @@ GuideParts GuideView(engine::SceneObject& canvas, glm::vec2 messageOffset) {
     view->m_Message.Reset(&box);
     view->m_MessageText.Reset(text);
 
-    engine::SceneObject& line = UiBuild::Centered(root, "TouchToContinue", {0.5f, 0.5f}, messageOffset + glm::vec2(0, -190),
-                                                  {900, 70});
+    engine::SceneObject& line = UiBuild::Centered(box, "TouchToContinue", {0.5f, 0}, {0, 42}, {880, 60});
     auto* lineText = line.AddComponent<LocalizedText>();
-    lineText->SetFontSize(38);
-    lineText->SetColor(engine::Color(1, 0.9f, 0.45f, 1));
+    lineText->SetFontSize(34);
+    lineText->SetColor(engine::Color(1, 0.85f, 0.35f, 1));
     lineText->SetRaycastTarget(false);
     lineText->SetLocalizationKey("UI_COMMON_TOUCH_TO_CONTINUE");
     lineText->SetText(LocalizationManager::Instance().LocalizedText("UI_COMMON_TOUCH_TO_CONTINUE"));

@@ -70,6 +70,8 @@ protected:
         engine::Store::Set(store);
         Forget();
         engine::Settings::SetString("LANGUAGE", "ENGLISH");
+        // The lobby's guided tutorial would lie over every screen; its own test turns it on.
+        engine::Settings::SetInt("LOBBY_TUTORIAL_PART", 2);
         RegisterTemplates();
         RegisterGameScenes(*engine);
     }
