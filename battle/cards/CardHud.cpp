@@ -43,8 +43,11 @@ Image& Picture(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec
     return i;
 }
 
+void BuildCard(SceneObject& root) { BuildCardFace(root, true); }
+}  // namespace
+
 // A full card: grade frame, picture, title, description, price orb and the selection outline.
-void BuildCard(SceneObject& root) {
+CardView& BuildCardFace(SceneObject& root, bool playable) {
     auto* rt = root.AddComponent<engine::RectTransform>();
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetSizeDelta(kCardSize);
@@ -64,8 +67,11 @@ void BuildCard(SceneObject& root) {
     view->m_Description.Reset(&description);
     Picture(root, "PriceOrb", {0, 1}, {18, -18}, {46, 46}, "deck_dot");
     view->m_PriceText.Reset(&Label(root, "Price", {0, 1}, {18, -18}, {46, 46}, 24, Color::White(), true));
-    root.AddComponent<CardViewEvent>()->m_CardView.Reset(view);
+    if (playable) root.AddComponent<CardViewEvent>()->m_CardView.Reset(view);
+    return *view;
 }
+
+namespace {
 
 // A line of the used-card list: picture, title and description.
 void BuildMiniCard(SceneObject& root) {

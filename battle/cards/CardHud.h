@@ -14,6 +14,7 @@ class CardManager;
 class ManaGauge;
 class FeverGauge;
 class UsedCardView;
+class CardView;
 
 struct CardHud {
     CardSelectionViewController* choice = nullptr;
@@ -24,6 +25,11 @@ struct CardHud {
     FeverGauge* fever = nullptr;
     UsedCardView* usedCards = nullptr;
 };
+
+// A full card on `root` (which gets its rectangle): grade frame, picture, title, description,
+// price and outline. `playable` adds the drag-and-drop of the battle hand; the lobby's
+// collection shows cards without it.
+CardView& BuildCardFace(engine::SceneObject& root, bool playable);
 
 // "CandidateCard" and "MiniCard", once per process.
 void RegisterCardTemplates();

@@ -22,7 +22,8 @@ const Color kBlockedTint{0.627451f, 0.627451f, 0.627451f, 1.f};
 void CardView::OnCreated() {
     if (!m_RectTransform) m_RectTransform.Reset(GetComponent<RectTransform>());
     if (!m_CanvasGroup) m_CanvasGroup.Reset(GetComponent<CanvasGroup>());
-    if (!m_CardViewEvent) m_CardViewEvent.Reset(GetComponent<CardViewEvent>());
+    // A copied card finds its own drag handler (the copy's reference would be the template's).
+    if (CardViewEvent* own = GetComponent<CardViewEvent>()) m_CardViewEvent.Reset(own);
     if (!m_CardImage) m_CardImage.Reset(GetComponent<Image>());
     m_OriginalPosition = Owner().GetTransform().Position();
 }
@@ -91,10 +92,16 @@ void CardView::ActiveOutline(bool value) {
     panel.SetActive(true);
     selection->Show(value);
     if (value) {
-        // Drawn above the list: under the card's fourth ancestor.
+        // Drawn above the list: under the card's fourth ancestor, outside the list's clipping.
         SceneObject* ancestor = &Owner();
         for (int i = 0; i < 4 && ancestor->Parent(); ++i) ancestor = ancestor->Parent();
-        panel.SetParent(ancestor, true);
+        if (RectTransform* rt = panel.GetComponent<RectTransform>()) rt->SyncChain();
+        // Its place carried up the chain by the local positions alone: a tile that was just
+        // pressed is still shrunk for a moment, and the panel must not keep that offset.
+        glm::vec3 place = panel.GetTransform().LocalPosition();
+        for (SceneObject* o = &Owner(); o && o != ancestor; o = o->Parent()) place += o->GetTransform().LocalPosition();
+        panel.SetParent(ancestor, false);
+        panel.GetTransform().SetLocalPosition(place);
     } else {
         panel.SetParent(&Owner(), true);
         selection->RecoverTransform();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/cards/Card.h"
+#include "battle/cards/CardSelectionView.h"
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Canvas.h"
@@ -14,7 +15,6 @@
 
 class CardManager;
 class CardViewEvent;
-class CardSelectionView;
 
 class CardView : public engine::ComponentT<CardView> {
 public:
@@ -66,6 +66,8 @@ public:
         v("m_PriceText", m_PriceText);
         v("m_Outline", m_Outline);
         v("m_Uniqueness", m_Uniqueness);
+        // Listed so that a copied card points at its own panel, not the template's.
+        v("m_CardSelection", m_CardSelection);
     }
 
     engine::Ref<engine::RectTransform> m_RectTransform;
