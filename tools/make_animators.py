@@ -220,6 +220,11 @@ def build():
     s += [attack("Attack", 1.0, melee), attack("Cast", 1.0, ranged)] + deaths()
     out["boss_orge3"] = controller("BossOrge3", BASE_PARAMS + [("Cast", "trigger")], s, DEATH_ANY)
 
+    # The shop's loot box: closed until "openAnim"; the open clip pops the lid ("LidPop") and
+    # shows it open ("LidOpen"), which the box answers with its pictures.
+    out["loot_box"] = {"name": "LootBox", "parameters": params(("openAnim", "trigger")), "defaultState": "Closed",
+                       "states": [state("Closed", clip(1.0, True), [], [to("Open", trig("openAnim"))]),
+                                  state("Open", clip(0.6, False, events=((0.0, "LidPop"), (0.15, "LidOpen"))), [], [])]}
     # The stage door: closed until "open_door".
     out["door"] = {"name": "Door", "parameters": params(("open_door", "trigger")), "defaultState": "Idle",
                    "states": [state("Idle", clip(1.0, True), [], [to("Open", trig("open_door"))]),

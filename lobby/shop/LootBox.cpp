@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/EventManager.h"
@@ -15,6 +16,23 @@ void LootBox::OnActivated() {
     m_ContactCount = 0;
     if (auto* rect = Owner().GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0.f, m_StartY});
     if (auto* image = Owner().GetComponent<engine::Image>()) image->SetSprite(m_ClosedSprite);
+    Owner().GetTransform().SetLocalScale(glm::vec3(1.f));
+    if (engine::Animator* animator = m_Animator.Get()) {
+        animator->ResetTrigger("openAnim");
+        animator->Play("Closed");
+    }
+}
+
+bool LootBox::OnAnimationEvent(const std::string& name, const std::string&) {
+    if (name == "LidPop") {
+        engine::Tweens::PunchScale(Owner(), glm::vec3(0.18f, -0.12f, 0.f), 0.35f, 6);
+        return true;
+    }
+    if (name == "LidOpen") {
+        if (auto* image = Owner().GetComponent<engine::Image>()) image->SetSprite(m_OpenSprite);
+        return true;
+    }
+    return false;
 }
 
 void LootBox::PhysicsTick() {
@@ -51,7 +69,10 @@ void LootBox::OnFloorContact() {
 engine::Routine LootBox::OpenSequence() {
     co_await engine::WaitSeconds{1.f};
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayUIEffect("box_open");
-    if (auto* image = Owner().GetComponent<engine::Image>()) image->SetSprite(m_OpenSprite);
+    if (engine::Animator* animator = m_Animator.Get())
+        animator->SetTrigger("openAnim");
+    else if (auto* image = Owner().GetComponent<engine::Image>())
+        image->SetSprite(m_OpenSprite);
     co_await engine::WaitSeconds{1.f};
     EventManager::Instance().Broadcast("OPEN_LOOT_BOX", BoxedValue(Type));
     co_await engine::WaitSeconds{5.f};

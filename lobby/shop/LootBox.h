@@ -1,8 +1,11 @@
 #pragma once
 // The box dropped into the opening screen. The canvas has no height for physics, so the box
 // integrates its own fall each fixed step: gravity, the start push, and a small bounce on the floor.
+// Its animator ("animators/loot_box.json") opens it on the trigger "openAnim"; the clip's events
+// pop the lid and show the open picture.
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 #include "lobby/shop/ShopBoxType.h"
@@ -17,8 +20,10 @@ public:
     void PhysicsTick() override;
     // The first floor contact; later ones are ignored while the open sequence runs.
     void OnFloorContact();
+    bool OnAnimationEvent(const std::string& name, const std::string& argument) override;
     bool HasLanded() const { return m_Landed; }
 
+    engine::Ref<engine::Animator> m_Animator;
     Shop::BoxType Type = Shop::BoxType::FREE;
     bool m_BlockMultiCollision = false;
     float m_UnitsPerMetre = 160.f;  // canvas units per metre

@@ -56,7 +56,10 @@ void ShopLootBoxResultView::OnActivated() {
     for (auto& slot : m_ResultCard5)
         if (auto* g = slot.group.Get()) g->SetAlpha(0.f);
     if (auto* g = m_ResultCardEffect.Get()) g->SetAlpha(0.f);
-    if (auto* o = m_ResultCardPss.Get()) o->SetActive(false);
+    if (auto* ps = m_ResultCardPss.Get()) {
+        ps->Stop(true, true);
+        ps->Owner().SetActive(false);
+    }
 }
 
 void ShopLootBoxResultView::ShowBoxOpen(BoxType type) {
@@ -208,7 +211,10 @@ engine::Routine ShopLootBoxResultView::ShowCards() {
     if (SoundManager* s = SoundManager::Instance()) s->PlayUIEffect("loot_box_card");
     co_await engine::WaitSeconds{1.5f};
     EventManager::Instance().Broadcast("REFRESH_CARD_TILE_VIEW");
-    if (auto* o = m_ResultCardPss.Get()) o->SetActive(true);
+    if (auto* ps = m_ResultCardPss.Get()) {
+        ps->Owner().SetActive(true);
+        ps->Play();
+    }
     if (auto* g = m_ResultCardEffect.Get()) engine::Tweens::Fade(*g, 1.f, 1.f);
     ShowButton(m_CloseButton, true);
 }
@@ -216,7 +222,10 @@ engine::Routine ShopLootBoxResultView::ShowCards() {
 void ShopLootBoxResultView::Close() {
     StopAllRoutines();
     Show(false);
-    if (auto* o = m_ResultCardPss.Get()) o->SetActive(false);
+    if (auto* ps = m_ResultCardPss.Get()) {
+        ps->Stop(true, true);
+        ps->Owner().SetActive(false);
+    }
     if (LootBox* box = m_LootBox.Get()) box->Owner().SetActive(false);
     for (auto& slot : m_ResultCard5)
         if (auto* g = slot.group.Get()) g->Owner().SetActive(false);

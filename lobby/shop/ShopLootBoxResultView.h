@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/cards/Card.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -45,7 +46,7 @@ public:
     engine::Ref<ShopSingleItemResultView> m_SingleItemResultView;
     std::vector<ResultCardSlot> m_ResultCard5;
     engine::Ref<engine::CanvasGroup> m_ResultCardEffect;
-    engine::Ref<engine::SceneObject> m_ResultCardPss;
+    engine::Ref<engine::ParticleSystem> m_ResultCardPss;
     std::vector<engine::Ref<EquipIcon>> m_Icons;
     engine::Ref<engine::Button> m_CloseButton, m_SkipButton;
     bool m_NextMoveIsAvailable = false;

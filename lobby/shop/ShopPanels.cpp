@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/anim/Animator.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/platform/Log.h"
@@ -89,6 +92,18 @@ SceneObject& IconTemplate(const LobbyPanelContext& c, const char* name, const ch
     return tpl;
 }
 
+// A particle system drawn on the canvas (its world units are canvas points), stopped at first.
+engine::ParticleSystem& CanvasParticles(SceneObject& parent, const std::string& name, glm::vec2 pos,
+                                        const std::string& sprite) {
+    SceneObject& o = UiBuild::Centered(parent, name, {0.5f, 0.5f}, pos, {10, 10});
+    auto* ps = o.AddComponent<engine::ParticleSystem>();
+    ps->m_PlayOnAwake = false;
+    ps->m_Shape = engine::ParticleSystem::EmitShape::Sphere;
+    o.AddComponent<engine::UiParticles>()->m_Sprite = sprite;
+    o.SetActive(false);
+    return *ps;
+}
+
 // The opening screen, on its own canvas above the lobby's tabs, header and tab bar.
 ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     SceneObject& canvas = UiBuild::Canvas(scene, "ShopResultCanvas", 20);
@@ -107,7 +122,10 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
 
     SceneObject& boxObj = UiBuild::Centered(root, "LootBox", {0.5f, 0.5f}, {0, 700}, {360, 360});
     UiBuild::AddImage(boxObj, Color::White(), "box_wood").SetRaycastTarget(false);
+    auto* animator = boxObj.AddComponent<engine::Animator>();
+    animator->SetController("animators/loot_box.json");
     auto* box = boxObj.AddComponent<LootBox>();
+    box->m_Animator = animator;
     box->m_StartY = 900.f;
     box->m_FloorY = -520.f;
     boxObj.SetActive(false);
@@ -116,10 +134,27 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     // One item at a time.
     SceneObject& singleRoot = UiBuild::Centered(root, "SingleItem", {0.5f, 0.5f}, {0, 220}, {600, 700});
     auto* single = singleRoot.AddComponent<ShopSingleItemResultView>();
-    SceneObject& shine = UiBuild::Centered(singleRoot, "Shine", {0.5f, 0.5f}, {0, 60}, {640, 640});
-    UiBuild::AddImage(shine, Color::White(), "glow").SetRaycastTarget(false);
-    SceneObject& dust = UiBuild::Centered(singleRoot, "Dust", {0.5f, 0.5f}, {0, 60}, {520, 520});
-    UiBuild::AddImage(dust, Color::White(), "spark").SetRaycastTarget(false);
+    // Shine: large ray discs swelling and fading behind the icon; dust: specks drifting out.
+    engine::ParticleSystem& shine = CanvasParticles(singleRoot, "Shine", {0, 60}, "shine");
+    shine.m_Loop = true;
+    shine.m_Shape = engine::ParticleSystem::EmitShape::Point;
+    shine.m_StartSpeed = 0;
+    shine.m_StartLifetime = 1.6f;
+    shine.m_StartSize = 560;
+    shine.m_EndSize = 1.35f;
+    shine.m_RateOverTime = 3;
+    shine.m_BurstCount = 2;
+    engine::ParticleSystem& dust = CanvasParticles(singleRoot, "Dust", {0, 60}, "dust");
+    dust.m_Loop = true;
+    dust.m_ShapeRadius = 140;
+    dust.m_StartSpeed = 90;
+    dust.m_StartSpeedRandom = 0.6f;
+    dust.m_StartLifetime = 1.4f;
+    dust.m_StartLifetimeRandom = 0.4f;
+    dust.m_StartSize = 22;
+    dust.m_EndSize = 0.4f;
+    dust.m_RateOverTime = 36;
+    dust.m_GravityModifier = -4;
     single->m_ShineParticleSystem = &shine;
     single->m_DustParticleSystem = &dust;
     EquipIcon& bigIcon = EquipScreenBuilder::Icon(singleRoot, "Icon", {0, 60}, 240);
@@ -146,9 +181,18 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     SceneObject& glow = UiBuild::Fill(cards, "Glow");
     UiBuild::AddImage(glow, Color(1.f, 0.85f, 0.45f, 0.6f), "glow").SetRaycastTarget(false);
     view->m_ResultCardEffect = glow.AddComponent<engine::CanvasGroup>();
-    SceneObject& pss = UiBuild::Centered(cards, "Particles", {0.5f, 0.5f}, {0, 0}, {900, 420});
-    UiBuild::AddImage(pss, Color(1, 1, 1, 0.7f), "spark").SetRaycastTarget(false);
-    pss.SetActive(false);
+    // A burst of small cards thrown up over the row, falling back.
+    engine::ParticleSystem& pss = CanvasParticles(cards, "Particles", {0, 0}, "card_particle");
+    pss.m_Duration = 2.f;
+    pss.m_ShapeRadius = 300;
+    pss.m_StartSpeed = 700;
+    pss.m_StartSpeedRandom = 0.5f;
+    pss.m_StartLifetime = 1.8f;
+    pss.m_StartSize = 44;
+    pss.m_EndSize = 0.6f;
+    pss.m_RateOverTime = 0;
+    pss.m_BurstCount = 48;
+    pss.m_GravityModifier = 90;
     view->m_ResultCardPss = &pss;
     for (int i = 0; i < 5; ++i) {
         SceneObject& slot = UiBuild::Centered(cards, "Card" + std::to_string(i), {0.5f, 0.5f},

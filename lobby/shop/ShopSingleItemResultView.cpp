@@ -10,20 +10,23 @@
 #include "playerdata/equipment/EquipTileItem.h"
 
 namespace {
-void Tint(engine::SceneObject* o, const engine::Color& c, bool on) {
-    if (!o) return;
-    o->SetActive(on);
-    if (auto* image = o->GetComponent<engine::Image>()) {
-        engine::Color strong = c;
-        strong.a = 0.75f;  // the stand-in glow is a soft disc: brighter than a particle's start colour
-        image->SetColor(strong);
-    }
+void Play(engine::ParticleSystem* ps, const engine::Color& c) {
+    if (!ps) return;
+    ps->Owner().SetActive(true);
+    ps->SetStartColor(c);
+    ps->Play();
+}
+
+void StopAndHide(engine::ParticleSystem* ps) {
+    if (!ps) return;
+    ps->Stop(true, true);
+    ps->Owner().SetActive(false);
 }
 }  // namespace
 
 void ShopSingleItemResultView::Hide() {
-    if (auto* o = m_ShineParticleSystem.Get()) o->SetActive(false);
-    if (auto* o = m_DustParticleSystem.Get()) o->SetActive(false);
+    StopAndHide(m_ShineParticleSystem.Get());
+    StopAndHide(m_DustParticleSystem.Get());
     if (auto* o = m_EquipExpGauge.Get()) o->SetActive(false);
     if (EquipIcon* icon = m_Icon.Get()) icon->Owner().GetTransform().SetLocalScale(glm::vec3(0.f));
 }
@@ -38,11 +41,11 @@ void ShopSingleItemResultView::Show(const std::shared_ptr<EquipTileItem>& item, 
     engine::Tweens::Scale(icon->Owner(), 1.5f, 0.3f).SetEase(engine::Ease::OutBack);
     const char* sound = "loot_box_normal";
     if (item->Uniqueness == 2) {
-        Tint(m_ShineParticleSystem.Get(), m_RareColor, true);
+        Play(m_ShineParticleSystem.Get(), m_RareColor);
         sound = "loot_box_rare";
     } else if (item->Uniqueness == 3) {
-        Tint(m_ShineParticleSystem.Get(), m_UniqColor, true);
-        Tint(m_DustParticleSystem.Get(), m_UniqColor, true);
+        Play(m_ShineParticleSystem.Get(), m_UniqColor);
+        Play(m_DustParticleSystem.Get(), m_UniqColor);
         sound = "loot_box_uniq";
     }
     if (SoundManager* s = SoundManager::Instance()) s->PlayUIEffect(sound);

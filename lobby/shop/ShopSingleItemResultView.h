@@ -1,9 +1,11 @@
 #pragma once
-// One drawn item of a box, revealed on its own: the icon pops in, a shine for the high grades,
+// One drawn item of a box, revealed on its own: the icon pops in, shine (grade 2) or shine and
+// dust (grade 3) particles in the grade's colour,
 // and for a minion its level before and after the duplicate bonus the draw already stored.
 #include <memory>
 
 #include "engine/core/Color.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/routines/Routine.h"
 #include "foundation/views/VoView.h"
@@ -30,7 +32,7 @@ public:
     engine::Ref<engine::Text> m_LevelText;
     engine::Ref<engine::SceneObject> m_EquipExpGauge;  // the gauge row: level text and bonus
     engine::Ref<engine::Text> m_BonusText;
-    engine::Ref<engine::SceneObject> m_ShineParticleSystem, m_DustParticleSystem;
+    engine::Ref<engine::ParticleSystem> m_ShineParticleSystem, m_DustParticleSystem;
     engine::Color m_RareColor{0.9166348f, 0.5707547f, 1.f, 0.1882353f};
     engine::Color m_UniqColor{1.f, 0.8917441f, 0.572549f, 0.1882353f};
     bool canSkip = true;

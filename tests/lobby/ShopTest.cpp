@@ -19,6 +19,9 @@
 #include "lobby/shop/ShopGoldController.h"
 #include "lobby/shop/ShopLootBoxController.h"
 #include "lobby/shop/ShopLootBoxResultView.h"
+#include "lobby/shop/ShopSingleItemResultView.h"
+#include "foundation/TimeUtil.h"
+#include "engine/anim/Animator.h"
 #include "playerdata/equipment/EquipIcon.h"
 #include "playerdata/equipment/EquipTileItem.h"
 #include "tests/lobby/LobbyFixture.h"
@@ -203,6 +206,110 @@ TEST_F(ShopTest, RestoreHidesTheIndicatorSetsTheOnceOnlyFlagsAndGrantsNothing) {
     EXPECT_EQ(Count("INDICATOR_VIEW_HIDE"), 3);
 }
 
+// The free-open cooldowns on a stepped clock: the countdown text, the turn to free, the
+// notification's time, a refused open without network, and a hidden tab that still turns free.
+TEST_F(ShopTest, BoxTimersCountDownOnTheClockAndTurnFreeEvenWhenTheTabIsHidden) {
+    OpenShop();
+    BoxTimer* wooden = boxes->m_WoodenBoxTimer.Get();
+    ASSERT_NE(wooden, nullptr);
+    struct Case {
+        const char* name;
+        int finishIn;  // seconds from now
+        const char* text;
+        bool freeAfterOneSecond;
+    } cases[] = {{"finish now", 0, "0h 0m 0s", true},
+                 {"a day and more", 86400 + 3 * 3600 + 20 * 60, "1d, 3h", false},
+                 {"under a minute", 42, "0h 0m 42s", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wooden->finishTimeSeconds = TimeUtil::CurrentSeconds() + c.finishIn;
+        wooden->ActiveGemButton();
+        wooden->StartCountDown();
+        StepFrames(1);
+        EXPECT_EQ(wooden->m_TimerText->text(), c.text);
+        EXPECT_FALSE(wooden->canOpenBoxWithoutGem);
+        clock->Advance(1.0);
+        StepSeconds(1.05f, 0.05f);
+        EXPECT_EQ(wooden->canOpenBoxWithoutGem, c.freeAfterOneSecond);
+        // Time up: the next tick turns it free and ends the countdown.
+        wooden->finishTimeSeconds = 0;
+        StepSeconds(1.05f, 0.05f);
+        EXPECT_TRUE(wooden->canOpenBoxWithoutGem);
+    }
+
+    // A free open of a 0 d 4 h 30 m box: the cooldown and its notification 16200 s ahead.
+    wooden->rewardDay = 0;
+    wooden->rewardHour = 4;
+    wooden->rewardMin = 30;
+    const size_t scheduled = notifications->scheduled.size();
+    const int now = TimeUtil::CurrentSeconds();
+    wooden->OpenBoxWithoutGem();
+    EXPECT_EQ(wooden->finishTimeSeconds, now + 16200);
+    ASSERT_EQ(notifications->scheduled.size(), scheduled + 1);
+    EXPECT_NEAR(notifications->scheduled.back().fireTimeUtc, clock->UtcNow() + 16200, 1.0);
+    EXPECT_FALSE(wooden->canOpenBoxWithoutGem);
+    StepSeconds(1.f, 0.1f);
+    if (result->Owner().ActiveInHierarchy()) result->Close();
+
+    // No network: the free open is refused and the box stays free.
+    BoxTimer* silver = boxes->m_SilverBoxTimer.Get();
+    ASSERT_TRUE(silver->canOpenBoxWithoutGem);
+    network->reachability = engine::NetworkReachability::NotReachable;
+    const int silverFinish = silver->finishTimeSeconds;
+    silver->OpenBoxWithoutGem();
+    EXPECT_TRUE(silver->canOpenBoxWithoutGem);
+    EXPECT_EQ(silver->finishTimeSeconds, silverFinish);
+    network->reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+
+    // The shop tab hidden: the wooden box still turns free when its time is up.
+    lobby->ShowView("BATTLE");
+    StepFrames(2);
+    ASSERT_FALSE(wooden->Owner().ActiveInHierarchy());
+    clock->Advance(16200 + 1);
+    StepSeconds(1.1f, 0.1f);
+    EXPECT_TRUE(wooden->canOpenBoxWithoutGem);
+}
+
+TEST_F(ShopTest, TheBoxOpensThroughItsAnimatorAndHighGradesPlayTheirParticles) {
+    OpenShop();
+    SetGems(50);
+    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::GOLD));
+    LootBox* box = result->m_LootBox.Get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->m_Animator);
+    StepFrames(1);
+    EXPECT_EQ(box->m_Animator->CurrentStateName(), "Closed");
+    float t = 0;
+    while (!box->HasLanded() && t < 5.f) {
+        Step(0.02f);
+        t += 0.02f;
+    }
+    ASSERT_TRUE(box->HasLanded());
+    StepSeconds(0.9f, 0.02f);
+    EXPECT_EQ(box->m_Animator->CurrentStateName(), "Closed");
+    StepSeconds(0.4f, 0.02f);
+    EXPECT_EQ(box->m_Animator->CurrentStateName(), "Open");
+    EXPECT_EQ(box->Owner().GetComponent<engine::Image>()->sprite(), box->m_OpenSprite);
+
+    ShopSingleItemResultView* single = result->m_SingleItemResultView.Get();
+    ASSERT_NE(single, nullptr);
+    struct Case {
+        int grade;
+        bool shine, dust;
+    } cases[] = {{0, false, false}, {2, true, false}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grade);
+        auto item = InventoryDatabase::Instance().GotchaRandomWeapon(c.grade, true);
+        ASSERT_TRUE(item);
+        single->Show(item, MinionBefore{});
+        StepFrames(2);
+        EXPECT_EQ(single->m_ShineParticleSystem->Owner().ActiveInHierarchy(), c.shine);
+        EXPECT_EQ(single->m_ShineParticleSystem->IsPlaying(), c.shine);
+        EXPECT_EQ(single->m_DustParticleSystem->IsPlaying(), c.dust);
+        if (c.shine) EXPECT_GT(single->m_ShineParticleSystem->ParticleCount(), 0u);
+    }
+}
+
 TEST(BoxTimerText, ShowsDaysAndHoursOrHoursMinutesSeconds) {
     struct Case {
         int seconds;
@@ -253,21 +360,37 @@ TEST_F(ShopScreenshotTest, ShopBoxesAndResults) {
     boxes->m_WoodenBoxTimer->SaveFinishTime();
     boxes->m_WoodenBoxTimer->ActiveGemButton();
     boxes->m_WoodenBoxTimer->StartCountDown();
-    StepSeconds(1.3f, 0.02f);
+    StepSeconds(1.3f, 0.1f);
     Shoot("shop_box_falling.png");
-    StepSeconds(2.0f, 0.02f);
+    StepSeconds(2.0f, 0.1f);
     Shoot("shop_box_open.png");
-    StepSeconds(1.0f, 0.05f);
+    StepSeconds(1.0f, 0.1f);
     Shoot("shop_single_item.png");
     result->SkipShowingResults();
-    StepSeconds(1.0f, 0.05f);
+    StepSeconds(1.0f, 0.1f);
     Shoot("shop_grid.png");
     result->Close();
     StepSeconds(0.6f, 0.1f);
     Shoot("shop_counting.png");
     ASSERT_TRUE(cards->ConfirmCardBox(BoxType::CARD_5));
-    StepSeconds(7.5f, 0.05f);
+    // Landed about 2 s in, opened 2 s later, the cards' particles 1.5 s after that.
+    StepSeconds(6.0f, 0.1f);
     Shoot("shop_five_cards.png");
+    EXPECT_GT(result->m_ResultCardPss->ParticleCount(), 0u);
+}
+
+TEST_F(ShopScreenshotTest, AnUrItemWithShineAndDust) {
+    OpenShop();
+    SetGems(50);
+    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::GOLD));
+    StepSeconds(4.6f, 0.1f);  // fallen, opened, the first item shown
+    ShopSingleItemResultView* single = result->m_SingleItemResultView.Get();
+    auto item = InventoryDatabase::Instance().GotchaRandomWeapon(3, true);
+    ASSERT_TRUE(item);
+    single->Show(item, MinionBefore{});
+    StepSeconds(0.8f, 0.1f);
+    Shoot("shop_ur_item.png");
+    EXPECT_GT(single->m_DustParticleSystem->ParticleCount(), 0u);
 }
 
 }  // namespace
