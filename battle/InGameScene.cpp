@@ -5,6 +5,7 @@
 
 #include "battle/BattleViewController.h"
 #include "battle/actors/SkillFactory.h"
+#include "battle/actors/SpecialAttackFactory.h"
 #include "battle/GameManager.h"
 #include "battle/PauseView.h"
 #include "battle/actors/ActorManager.h"
@@ -201,6 +202,9 @@ void BuildInGameScene(engine::Scene& scene) {
     BuildFighterServices(scene);
     // Before the hero: its start-up asks the factory for its two skills.
     AddSkillFactory(scene);
+    // Every enemy with a charge or a volley takes its own copy from here when it starts.
+    if (!scene.FindObjectOfType<SpecialAttackFactory>(true))
+        scene.CreateObject("SpecialAttackFactory").AddComponent<SpecialAttackFactory>();
     // The scene file sets the follow rig to look ahead of the hero, so the near end and the door
     // both show at the start, the hero above the mana gauge and the door below the header.
     SceneObject& hero = BuildBattleActors(scene);

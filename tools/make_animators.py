@@ -92,15 +92,27 @@ def attack(name, length, events, behaviours=("AttackSMB",)):
                  speed_parameter="AttackSpeed")
 
 
-def sprint_states(root_motion):
-    """Start, run (moved by root motion or by code) and finish of a sprint special attack."""
+def sprint_states(root_motion, by_events=False, finish_events=()):
+    """Start, run (moved by root motion or by code) and finish of a sprint special attack.
+
+    With `by_events` the start and finish are clip events at time 0 of their states instead of
+    state behaviours: a charge moved by code then stops the moment the finish begins.
+    """
+    if by_events:
+        return [
+            state("SAStart", clip(0.4, False, ((0.0, "SpecialAttackStart"),)), [], [to("SARun", exit_time=1.0)]),
+            state("SARun", clip(0.5, True, (), root_motion), [],
+                  [to("SAFinish", trig("SAStopTrigger"))], speed_parameter="SAMultiplier"),
+            state("SAFinish", clip(0.5, False, ((0.0, "SpecialAttackFinish"),) + tuple(finish_events)), [],
+                  [to("Idle", exit_time=1.0)]),
+        ]
     return [
         state("SAStart", clip(0.4), ["SpecialAttackStartSMB"], [to("SARun", exit_time=1.0)]),
         # The sprint runs until something stops it (a wall, an obstacle, the door, the hero's
         # death): the stop is where the fighter gets its agent back.
         state("SARun", clip(0.5, True, (), root_motion), [],
               [to("SAFinish", trig("SAStopTrigger"))], speed_parameter="SAMultiplier"),
-        state("SAFinish", clip(0.5), ["SpecialAttackFinishSMB"], [to("Idle", exit_time=1.0)]),
+        state("SAFinish", clip(0.5, False, tuple(finish_events)), ["SpecialAttackFinishSMB"], [to("Idle", exit_time=1.0)]),
     ]
 
 
@@ -172,7 +184,7 @@ def build():
     ground = ((0.0, "AssignDamageIfNotAssigned"), (0.6, "HitGround"))
     punch = ((0.5, "CastPunch"),)
     s = locomotion([("Attack", "Attack"), ("GroundAttackTrigger", "GroundAttack")], run_events=big_feet)
-    s += [attack("Attack", 1.0, melee), attack("GroundAttack", 1.2, ground)] + sprint_states(None) + deaths()
+    s += [attack("Attack", 1.0, melee), attack("GroundAttack", 1.2, ground)] + sprint_states(None, True) + deaths()
     add_sa_start(s, "SAStart")
     out["boss_golem1"] = controller("BossGolem1", BASE_PARAMS + SA_PARAMS + [("GroundAttackTrigger", "trigger")],
                                     s, DEATH_ANY)
@@ -184,13 +196,15 @@ def build():
     s = locomotion([("Attack", "Attack"), ("AttackCastPunch", "AttackCastPunch"), ("Cast", "Cast"),
                     ("GroundAttack", "GroundAttack")], run_events=big_feet)
     s += [attack("Attack", 1.0, melee), attack("AttackCastPunch", 1.0, punch), attack("Cast", 1.0, ranged),
-          attack("GroundAttack", 1.2, ground)] + sprint_states(None) + deaths()
+          attack("GroundAttack", 1.2, ground)] + sprint_states(None, True) + deaths()
     add_sa_start(s, "SAStart")
     out["boss_golem3"] = controller("BossGolem3", BASE_PARAMS + SA_PARAMS + [("AttackCastPunch", "trigger"),
                                                                             ("Cast", "trigger"),
                                                                             ("GroundAttack", "trigger")], s, DEATH_ANY)
 
-    s = locomotion([("Attack", "Attack")]) + [attack("Attack", 0.9, melee)] + sprint_states((0, 0, 10)) + deaths()
+    # The chief's helpers come as each charge ends.
+    s = (locomotion([("Attack", "Attack")]) + [attack("Attack", 0.9, melee)]
+         + sprint_states((0, 0, 10), finish_events=((0.1, "Spawn"),)) + deaths())
     add_sa_start(s, "SAStart")
     out["boss_bandit2"] = controller("BossBandit2", BASE_PARAMS + SA_PARAMS, s, DEATH_ANY)
 

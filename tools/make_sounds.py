@@ -238,6 +238,9 @@ def sounds():
     s["magic_fire"] = mix(hit(0.45, 23, 0.3, 0.45, 0.15), tone(260, 0.4, "saw", 0.15, sweep_to=110, tau=0.15))
     s["big_walk1"] = mix(hit(0.25, 24, 0.05, 0.8, 0.07), tone(60, 0.2, "sine", 0.5, tau=0.07))
     s["pop"] = tone(500, 0.08, "sine", 0.45, sweep_to=1400, tau=0.02)
+    # A charge's running feet, four quick thuds; the source loops it for as long as the charge runs.
+    step = mix(hit(0.09, 31, 0.1, 0.55, 0.03), tone(90, 0.08, "sine", 0.3, tau=0.03))
+    s["enemy_run"] = concat(step, silence(0.06), step, silence(0.06), step, silence(0.06), step, silence(0.06))
     # Impacts.
     s["hit3"] = mix(hit(0.12, 25, 0.4, 0.6, 0.03), tone(180, 0.08, "square", 0.15, tau=0.02))
     s["water_splash"] = mul(noise(0.35, 26, 0.5), env_adsr(int(0.35 * RATE), 0.005, 0.05, 0.35, 0.25))

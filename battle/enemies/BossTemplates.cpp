@@ -2,7 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/actors/ActorAddOns.h"
 #include "battle/combat/CastBuilder.h"
+#include "battle/enemies/EnemyBanditBoss2Actor.h"
+#include "battle/enemies/EnemyGolemBoss1Actor.h"
+#include "battle/enemies/EnemyGolemBoss3Actor.h"
+#include "battle/enemies/SpawnExtension.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "battle/enemies/Boss1Extension.h"
 #include "battle/enemies/EnemyDNBoss3Actor.h"
 #include "battle/enemies/EnemyGolemBoss2Actor.h"
@@ -45,6 +54,19 @@ std::vector<Ref<SceneObject>> SummonsOf(int major) {
     return out;
 }
 
+// The fist's reach on the ground: a trigger in front of the golem, on only for an instant.
+void AddGroundBlow(SceneObject& root, EnemyGolemBoss1Actor& golem) {
+    SceneObject& blow = root.CreateChild("GolemBlow");
+    blow.SetLayer(Layers::NameToLayer("EnemyAttackArea"));
+    blow.GetTransform().SetLocalPosition({0.f, 0.f, 1.6f});
+    auto* trigger = blow.AddComponent<CircleCollider>();
+    trigger->SetRadius(1.7f);
+    trigger->SetTrigger(true);
+    blow.AddComponent<AttackAreaEvent>()->m_Owner = &golem;
+    blow.SetActive(false);
+    golem.m_GolemAttackCollider = &blow;
+}
+
 CastBuilder& Builder(SceneObject& root) {
     CastBuilder* builder = root.GetComponent<CastBuilder>();
     return builder ? *builder : *root.AddComponent<CastBuilder>();
@@ -68,7 +90,10 @@ std::vector<std::string> PlainKindsOf(int major) {
 }
 
 void AddFighter(SceneObject& root, const std::string& kind) {
-    if (kind == "BossGolem2") root.AddComponent<EnemyGolemBoss2Actor>();
+    if (kind == "BossGolem1") root.AddComponent<EnemyGolemBoss1Actor>();
+    else if (kind == "BossGolem2") root.AddComponent<EnemyGolemBoss2Actor>();
+    else if (kind == "BossGolem3") root.AddComponent<EnemyGolemBoss3Actor>();
+    else if (kind == "BossBandit2") root.AddComponent<EnemyBanditBoss2Actor>();
     else if (kind == "BossPhantom2") root.AddComponent<EnemyPhontomBoss2Actor>();
     else if (kind == "BossShadow3") root.AddComponent<EnemyShadowBoss3Actor>();
     else if (kind == "BossDN3") root.AddComponent<EnemyDNBoss3Actor>();
@@ -77,11 +102,35 @@ void AddFighter(SceneObject& root, const std::string& kind) {
 
 void Dress(SceneObject& root, EnemyActor& boss, const std::string& kind, int major) {
     const float reach = std::max(1.5f, boss.m_Info.AttackRange);
-    if (kind == "BossGolem1") {
+    if (kind == "BossGolem1" || kind == "BossGolem3") {
+        auto& golem = static_cast<EnemyGolemBoss1Actor&>(boss);
         AddAttackArea(root, boss, reach);
-        auto* summoner = root.AddComponent<Boss1Extension>();
-        summoner->m_EnemyPrefabs = SummonsOf(major);
-        summoner->m_HitGroundParticle = Tpl("GolemGroundBurst");
+        AddGroundBlow(root, golem);
+        boss.m_SAType = SpecialAttackFactory::Type::SPRINT;
+        if (kind == "BossGolem1") {
+            auto* summoner = root.AddComponent<Boss1Extension>();
+            summoner->m_EnemyPrefabs = SummonsOf(major);
+            summoner->m_HitGroundParticle = Tpl("GolemGroundBurst");
+        } else {
+            auto& third = static_cast<EnemyGolemBoss3Actor&>(boss);
+            Builder(root);
+            third.m_CastPunchPrefab = Tpl("GolemPunch");
+            third.m_CastPunchSoundId = "golem_punch";
+            boss.m_MagicCastPrefab = Tpl("EnemyBolt");
+            // The ground blow shakes the camera too (no summoner: its death would take the stage).
+            root.AddComponent<ActorAttackExtension>();
+        }
+    } else if (kind == "BossBandit2") {
+        auto& bandit = static_cast<EnemyBanditBoss2Actor&>(boss);
+        boss.m_SAType = SpecialAttackFactory::Type::SPRINT;
+        SceneObject& run = root.CreateChild("RunSound");
+        auto* source = run.AddComponent<AudioSource>();
+        source->SetClip(AudioClips::Get("enemy_run"));
+        source->SetLoop(true);
+        source->SetPlayOnAwake(false);
+        bandit.m_RunAudioSource = source;
+        // Each charge's end calls up helpers: the major stage's plain kinds.
+        root.AddComponent<SpawnExtension>()->m_EnemyPrefabs = SummonsOf(major);
     } else if (kind == "BossGolem2") {
         auto& golem = static_cast<EnemyGolemBoss2Actor&>(boss);
         Builder(root);

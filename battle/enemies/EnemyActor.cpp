@@ -328,6 +328,14 @@ void EnemyActor::AttackCharging(Collider& other) {
     });
 }
 
+void EnemyActor::ChargeThrottled(const std::string& key, Collider& other) {
+    Ref<Collider> ref(&other);
+    Utility::CheckTimeExecuter(key, 0.5f, [this, ref] {
+        Collider* c = ref.Get();
+        if (c && m_AttackByCollision && CollideWithOpponent(*c)) DamagedByCollision(*c);
+    });
+}
+
 void EnemyActor::DamagedByCollision(Collider& target) {
     Actor* actor = target.Owner().GetComponent<Actor>();
     if (!actor) return;

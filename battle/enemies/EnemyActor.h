@@ -51,6 +51,9 @@ public:
     virtual void TryAssignPatrolPosition();
     virtual void ShowAttackArea();
     virtual void AttackCharging(engine::Collider& other);
+    // The contact check behind a throttle of its own key (0.5 s), for fighters whose contact
+    // window is per pair instead of the one shared by the plain enemies.
+    void ChargeThrottled(const std::string& key, engine::Collider& other);
 
     bool AttackOnlyPlayerRandomly();
     void ActiveSelection(bool value);

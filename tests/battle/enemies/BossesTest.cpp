@@ -1,6 +1,7 @@
 // The bosses' patterns: scripted picks start their triggers, the phantom's hazard and beam, the
 // shadow's meteor on the hero's old spot, the lord's lasting fan, the summoners' caps, the
-// summoner's death taking every enemy with it, and corpses that call no one.
+// summoner's death taking every enemy with it, corpses that call no one, the golems' charges
+// and the bandit chief's.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,7 +10,10 @@
 #include "battle/combat/CastBuilder.h"
 #include "battle/combat/GroundAttacks.h"
 #include "battle/combat/ProjectileMover.h"
+#include "battle/actors/SprintAttack.h"
 #include "battle/enemies/Boss1Extension.h"
+#include "battle/enemies/EnemyBanditBoss2Actor.h"
+#include "battle/enemies/EnemyGolemBoss1Actor.h"
 #include "battle/enemies/EnemyDNBoss3Actor.h"
 #include "battle/enemies/EnemyGolemBoss2Actor.h"
 #include "battle/enemies/EnemyOrgeBoss3Actor.h"
@@ -54,6 +58,7 @@ protected:
         TweenSystem::Ensure(*engine);
         LootBuild::AddToScene(Scene());
         EnemyTemplate::AddSharedAssets(Scene());
+        Scene().CreateObject("SpecialAttackFactory").AddComponent<SpecialAttackFactory>();
         MakeBattle();
         EnemyTemplate::RegisterPlainKinds();
     }
@@ -300,6 +305,81 @@ TEST_F(BossesTest, TheSummonerCallsAtOnceThenEveryTenSecondsAndACorpseCallsNoOne
     const int withLord = manager->EnemiesCount();
     lord->GenerateEnemy();
     EXPECT_EQ(manager->EnemiesCount(), withLord);
+}
+
+TEST_F(BossesTest, GolemsChargeAtFifteenAndStandBeforeTheyWalkAgain) {
+    struct Case {
+        const char* kind;
+        float stand;
+    } cases[] = {{"BossGolem1", 1.f}, {"BossGolem3", 2.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto* golem = Spawn<EnemyGolemBoss1Actor>(c.kind, {0, 0, 0});
+        ASSERT_NE(golem, nullptr);
+        ASSERT_NE(golem->SpecialAttack(), nullptr) << "a charge";
+        golem->SpecialAttack()->SetProbability(0.f);  // only the test's own charge
+        golem->GetTransform().SetRotation(Transform::FromEuler({0, 0, 0}));
+        golem->SpecialAttackStart();
+        const glm::vec3 from = golem->GetTransform().Position();
+        StepSeconds(0.5f);
+        const glm::vec3 run = golem->GetTransform().Position() - from;
+        EXPECT_NEAR(run.z, 7.5f, 0.3f) << "15 units a second straight ahead";
+        EXPECT_NEAR(run.x, 0.f, 1e-3f);
+        golem->SpecialAttackFinish();
+        const glm::vec3 stop = golem->GetTransform().Position();
+        StepSeconds(c.stand - 0.1f);
+        EXPECT_EQ(golem->GetTransform().Position(), stop) << "stands";
+        EXPECT_TRUE(golem->IsSprinting());
+        StepSeconds(0.2f);
+        EXPECT_FALSE(golem->IsSprinting()) << "walks again";
+        Destroy(&golem->Owner());
+        Step();
+    }
+}
+
+TEST_F(BossesTest, AGolemLooksForAChargeAtMostOnceASecondAndNeverInsideAnObstacle) {
+    auto* golem = Spawn<EnemyGolemBoss1Actor>("BossGolem1", {0, 0, 0});
+    golem->SetPause(true);  // the test asks; the golem's own step does not
+    golem->SetState(Actor::State::MOVING);
+    StepSeconds(1.1f);
+    EXPECT_TRUE(golem->IsSpeicalAttackAvailable()) << "walking does not hold it back";
+    EXPECT_FALSE(golem->IsSpeicalAttackAvailable()) << "once a second";
+    StepSeconds(1.05f);
+    golem->m_InCollider = true;
+    EXPECT_FALSE(golem->IsSpeicalAttackAvailable()) << "inside an obstacle";
+    golem->m_InCollider = false;
+    EXPECT_FALSE(golem->IsSpeicalAttackAvailable()) << "that was the second's check";
+    StepSeconds(1.05f);
+    golem->SetState(Actor::State::ATTACK);
+    EXPECT_FALSE(golem->IsSpeicalAttackAvailable());
+}
+
+TEST_F(BossesTest, AGolemKilledMidChargeStopsDead) {
+    auto* golem = Spawn<EnemyGolemBoss1Actor>("BossGolem1", {0, 0, 0});
+    golem->SpecialAttackStart();
+    StepSeconds(0.2f);
+    golem->Kill();
+    const glm::vec3 at = golem->GetTransform().Position();
+    StepSeconds(0.5f);
+    EXPECT_EQ(golem->GetTransform().Position(), at);
+}
+
+TEST_F(BossesTest, TheBanditChargesOnlyWhileStandingAndRunsWithItsSound) {
+    auto* bandit = Spawn<EnemyBanditBoss2Actor>("BossBandit2", {0, 0, 0});
+    ASSERT_NE(bandit, nullptr);
+    ASSERT_NE(bandit->SpecialAttack(), nullptr);
+    bandit->SetState(Actor::State::IDLE);
+    bandit->m_InCollider = true;
+    EXPECT_TRUE(bandit->IsSpeicalAttackAvailable()) << "an obstacle it stands in does not hold it";
+    bandit->SetState(Actor::State::MOVING);
+    EXPECT_FALSE(bandit->IsSpeicalAttackAvailable());
+    ASSERT_NE(bandit->m_RunAudioSource.Get(), nullptr);
+    EXPECT_TRUE(bandit->m_RunAudioSource->Loop());
+    auto* sprint = dynamic_cast<SprintAttack*>(bandit->SpecialAttack());
+    ASSERT_NE(sprint, nullptr);
+    ASSERT_TRUE(sprint->attackStartCallback);
+    ASSERT_TRUE(sprint->attackEndCallback);
+    ASSERT_NE(bandit->GetComponent<SpawnExtension>(), nullptr);
 }
 
 }  // namespace
