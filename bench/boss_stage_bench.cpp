@@ -1,7 +1,11 @@
 // A boss fight's frame, headless: the first golem with ten of its summons, the hero and ten
 // minions fighting them, 30 enemy casts in flight between the walls, a ground hazard, a beam
 // and a meteor. Everyone is made unkillable so the crowd stays the same; heap allocations per
-// frame are reported (new casts are made outside the timed step: spawning is their cost).
+// frame are reported (the 30 casts are refilled outside the timed step: spawning is their cost).
+//
+// Measured (Release, a shared 15-core machine, 11 enemies): about 0.2-0.3 ms a frame and about
+// 5 allocations, nearly all spawning: the fighters' own shots leaving their builders, and the
+// hit flash, which makes a fresh material copy for each flash and drops it after.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -16,12 +20,14 @@
 #include "battle/enemies/Boss1Extension.h"
 #include "battle/enemies/EnemyActor.h"
 #include "battle/enemies/EnemyTemplate.h"
+#include "battle/stage/LootBuild.h"
 #include "bench/AllocCounter.h"
 #include "engine/StandardSystems.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/platform/Log.h"
@@ -76,7 +82,12 @@ struct BossField {
         manager->m_EnemyPool = &enemyPool;
         manager->m_MinionRoot = &minionRoot;
         manager->m_EnemyRoot = &enemyRoot;
-        // Walls round the field, so casts and charges end somewhere.
+        // A ground to walk on and walls round it, so casts and charges end somewhere.
+        SceneObject& ground = scene.CreateObject("Ground");
+        ground.SetLayer(Layers::NameToLayer("Ground"));
+        auto* floor = ground.AddComponent<BoxCollider>();
+        floor->SetSize({14, 1, 20});
+        floor->SetTrigger(true);
         for (int side = 0; side < 4; ++side) {
             SceneObject& wall = scene.CreateObject("Wall");
             wall.SetLayer(Layers::NameToLayer("Wall"));
@@ -87,6 +98,9 @@ struct BossField {
                                                    : glm::vec3(side == 2 ? 7.f : -7.f, 0, 0));
         }
 
+        // The battle scene's pool: hit sparks and drops are borrowed from it, as in the game.
+        LootBuild::AddToScene(scene);
+        NavMeshSurface* surface = scene.CreateObject("Surface").AddComponent<NavMeshSurface>();
         EnemyTemplate::AddSharedAssets(scene);
         EnemyTemplate::RegisterPlainKinds();
         EnsureMinionTemplates();
@@ -99,6 +113,7 @@ struct BossField {
             m->GetTransform().SetPosition({-4.5f + float(i), 0, -4.f});
         }
         engine.Step(1.f / 60.f);
+        surface->BuildNavMesh();
         for (SceneObject* pool : {&allyPool, &enemyPool})
             for (Actor* a : pool->GetComponentsInChildren<Actor>(true)) a->m_Info.MaxHealth = a->m_Info.Health = kForever;
         manager->PauseAll(false);
