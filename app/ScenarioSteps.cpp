@@ -127,6 +127,12 @@ const std::map<std::string, Condition>& Conditions() {
                        [](const json& s) { return "object '" + Field(s, "object") + "' was still active"; }}},
         {"wait_text", {[](StepContext& c, const json& s) { return TextShown(c.engine, Field(s, "text")); },
                        [](const json& s) { return "no text showing \"" + Field(s, "text") + "\""; }}},
+        {"wait_button", {[](StepContext& c, const json& s) {
+                             engine::SceneObject* o = FindActiveObject(c.engine, Field(s, "button"));
+                             engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
+                             return b && b->IsInteractable();
+                         },
+                         [](const json& s) { return "button '" + Field(s, "button") + "' could not be pressed"; }}},
         // Broadcast since the step before this one began (so an action's own event counts).
         {"wait_event", {[](StepContext& c, const json& s) {
                             auto found = c.session.eventLast.find(Field(s, "event"));
@@ -330,8 +336,12 @@ StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int fi
     }
     engine::Button* button = answer == "use" ? choice->m_ButtonUseImmediately.Get()
                              : answer == "close" ? choice->m_ButtonClose.Get() : choice->m_ButtonSelect.Get();
-    // Keeping into a full hand, or using without the mana, is refused: closing is the way out.
-    if (!button || !button->Owner().ActiveInHierarchy() || !button->IsInteractable()) button = choice->m_ButtonClose.Get();
+    // Keeping into a full hand, or using without the mana, is refused: then using it now, else
+    // closing is the way out.
+    auto pressable = [](engine::Button* b) { return b && b->Owner().ActiveInHierarchy() && b->IsInteractable(); };
+    if (!CardChoiceWaiting(c.engine) && c.frame - c.mark > 30) return StepState::Done;  // it closed by itself
+    if (!pressable(button)) button = choice->m_ButtonUseImmediately.Get();
+    if (!pressable(button)) button = choice->m_ButtonClose.Get();
     if (!button || !button->Owner().ActiveInHierarchy() || !button->IsInteractable()) {
         if (c.frame - c.mark < 120) return StepState::Running;  // the buttons may still be fading in
         return c.Fail("the card choice takes no \"" + answer + "\" (its buttons cannot be pressed)");

@@ -72,7 +72,7 @@ WEAPONS = [
     ('ITEM_WEAPON_STORM_CROSSBOW', 'Crossbow', 'Bolt', 30, 0.04, 1.7, 0.7, 8.0, 'E'),
     ('ITEM_WEAPON_VENOM_BOW', 'Bow', 'Arrow', 21, 0.08, 1.5, 1.05, 7.0, 'P'),
     ('ITEM_WEAPON_HEALERS_STAFF', 'Staff', 'MagicBolt', 18, 0.05, 1.5, 1.1, 6.5, 'H'),
-    ('ITEM_WEAPON_TRAINING_BOW', 'Bow', 'Arrow', 15, 0.03, 1.5, 1.0, 7.0, 'N'),
+    ('ITEM_WEAPON_TRAINING_BOW', 'Bow', 'Arrow', 22, 0.05, 1.5, 1.0, 7.0, 'N'),
 ]
 ARMORS = [
     # name, model, health, melee defence, long-range defence
@@ -80,7 +80,7 @@ ARMORS = [
     ('ITEM_ARMOR_CHAIN_MAIL', 'MediumArmor', 180, 0.10, 0.04),
     ('ITEM_ARMOR_SCALE_ARMOUR', 'MediumArmor', 160, 0.06, 0.10),
     ('ITEM_ARMOR_PLATE_ARMOUR', 'HeavyArmor', 240, 0.12, 0.08),
-    ('ITEM_ARMOR_TRAVELLERS_CLOAK', 'LightArmor', 100, 0.03, 0.03),
+    ('ITEM_ARMOR_TRAVELLERS_CLOAK', 'LightArmor', 200, 0.05, 0.05),
 ]
 HELMETS = [('ITEM_HELMET_LEATHER_CAP', 'LightHelmet'), ('ITEM_HELMET_IRON_HELM', 'HeavyHelmet'), ('ITEM_HELMET_HORNED_HELM', 'HeavyHelmet'),
            ('ITEM_HELMET_MAGE_HOOD', 'Hood'), ('ITEM_HELMET_STRAW_HAT', 'Hat')]
@@ -171,30 +171,30 @@ def equipment():
 
 ENEMIES = [
     # key, template, health, damage, attack range, auto-attack range, move speed
-    ('archer', 'EnemyArcher', 60, 8, 7.0, 9.0, 2.0),
-    ('bat', 'EnemyBat', 40, 5, 1.2, 6.0, 3.5),
-    ('club', 'EnemyClub', 90, 12, 1.5, 6.0, 2.2),
-    ('dagger', 'EnemyDagger', 55, 9, 6.0, 8.0, 2.4),
-    ('dncatapult', 'EnemyDNCatapult', 120, 14, 9.0, 11.0, 1.2),
-    ('dncrossbow', 'EnemyDNCrossbow', 70, 10, 8.0, 10.0, 1.8),
-    ('dnknight', 'EnemyDNKnight', 150, 15, 1.8, 7.0, 2.6),
-    ('dnsorcerer', 'EnemyDNSorcerer', 65, 11, 7.0, 9.0, 1.8),
-    ('evilmushroom', 'EnemyEvilMushroom', 50, 6, 1.2, 5.0, 1.6),
-    ('ghost', 'EnemyGhost', 45, 7, 1.2, 8.0, 3.0),
-    ('goblin', 'EnemyGoblin', 60, 8, 1.4, 6.0, 2.8),
-    ('guard', 'EnemyGuard', 110, 10, 7.0, 9.0, 1.5),
-    ('nymph', 'EnemyNymph', 50, 9, 6.0, 9.0, 2.2),
-    ('shade', 'EnemyShade', 70, 10, 1.5, 7.0, 2.6),
-    ('target', 'EnemyTarget', 30, 0, 0.0, 0.0, 0.0),
-    ('wolf', 'EnemyWolf', 80, 12, 3.0, 7.0, 3.0),
-    ('golemboss1', 'BossGolem1', 1500, 25, 2.5, 10.0, 2.0),
-    ('golemboss2', 'BossGolem2', 1800, 28, 8.0, 10.0, 1.8),
-    ('golemboss3', 'BossGolem3', 2200, 30, 8.0, 10.0, 2.0),
-    ('banditboss2', 'BossBandit2', 1700, 26, 2.0, 10.0, 2.8),
-    ('dnboss3', 'BossDN3', 2300, 32, 8.0, 11.0, 1.8),
-    ('orgeboss3', 'BossOrge3', 2500, 34, 2.5, 10.0, 2.0),
-    ('phantomboss2', 'BossPhantom2', 1600, 27, 7.0, 10.0, 2.4),
-    ('shadowboss3', 'BossShadow3', 2400, 33, 7.0, 11.0, 2.6),
+    ('archer', 'EnemyArcher', 30, 3, 7.0, 9.0, 2.0),
+    ('bat', 'EnemyBat', 20, 2, 1.2, 6.0, 3.5),
+    ('club', 'EnemyClub', 45, 4, 1.5, 6.0, 2.2),
+    ('dagger', 'EnemyDagger', 30, 3, 6.0, 8.0, 2.4),
+    ('dncatapult', 'EnemyDNCatapult', 60, 5, 9.0, 11.0, 1.2),
+    ('dncrossbow', 'EnemyDNCrossbow', 35, 4, 8.0, 10.0, 1.8),
+    ('dnknight', 'EnemyDNKnight', 75, 5, 1.8, 7.0, 2.6),
+    ('dnsorcerer', 'EnemyDNSorcerer', 30, 4, 7.0, 9.0, 1.8),
+    ('evilmushroom', 'EnemyEvilMushroom', 25, 2, 1.2, 5.0, 1.6),
+    ('ghost', 'EnemyGhost', 20, 2, 1.2, 8.0, 3.0),
+    ('goblin', 'EnemyGoblin', 30, 3, 1.4, 6.0, 2.8),
+    ('guard', 'EnemyGuard', 55, 4, 7.0, 9.0, 1.5),
+    ('nymph', 'EnemyNymph', 25, 3, 6.0, 9.0, 2.2),
+    ('shade', 'EnemyShade', 35, 4, 1.5, 7.0, 2.6),
+    ('target', 'EnemyTarget', 15, 0, 0.0, 0.0, 0.0),
+    ('wolf', 'EnemyWolf', 40, 4, 3.0, 7.0, 3.0),
+    ('golemboss1', 'BossGolem1', 450, 10, 2.5, 10.0, 2.0),
+    ('golemboss2', 'BossGolem2', 540, 11, 8.0, 10.0, 1.8),
+    ('golemboss3', 'BossGolem3', 660, 12, 8.0, 10.0, 2.0),
+    ('banditboss2', 'BossBandit2', 510, 10, 2.0, 10.0, 2.8),
+    ('dnboss3', 'BossDN3', 690, 13, 8.0, 11.0, 1.8),
+    ('orgeboss3', 'BossOrge3', 750, 14, 2.5, 10.0, 2.0),
+    ('phantomboss2', 'BossPhantom2', 480, 11, 7.0, 10.0, 2.4),
+    ('shadowboss3', 'BossShadow3', 720, 13, 7.0, 11.0, 2.6),
 ]
 
 

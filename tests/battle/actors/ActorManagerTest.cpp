@@ -180,13 +180,13 @@ TEST_F(ActorManagerTest, ByKeyTheRecordAndInitializeComeBeforeTheStartHookWithTw
     engine::SceneObject* made = manager->InstantiateEnemy("Archer", {0, 0, 0}, 3.f);
     ASSERT_TRUE(made);
     auto* enemy = made->GetComponent<EnemyActor>();
-    EXPECT_EQ(enemy->m_Info.Damage, 8) << "the stage-unit row, not the template";
-    EXPECT_EQ(enemy->m_Info.MaxHealth, 60);
+    EXPECT_EQ(enemy->m_Info.Damage, 3) << "the stage-unit row, not the template";
+    EXPECT_EQ(enemy->m_Info.MaxHealth, 30);
     EXPECT_EQ(manager->m_NextObstaclePriority, 2) << "the key form with a spot hands out two";
     glm::vec3 p = made->GetTransform().Position();
     EXPECT_TRUE(std::abs(p.x) <= 3.0001f && std::abs(p.z) <= 3.0001f);
     Step();
-    EXPECT_EQ(made->GetComponent<StartProbe>()->damageAtStart, 8);
+    EXPECT_EQ(made->GetComponent<StartProbe>()->damageAtStart, 3);
     EXPECT_TRUE(made->GetComponent<StartProbe>()->initializedBeforeStart);
     EXPECT_EQ(manager->InstantiateEnemy("NoSuchUnit"), nullptr) << "no record: nothing";
     EXPECT_EQ(manager->m_TotalEnemyCount, 1);
