@@ -37,6 +37,7 @@ const char* Usage() {
            "                      major 0 is the tutorial stage, 0.N its step N)\n"
            "  --test NAME         play tests/scenarios/NAME.json headless and report (list: the\n"
            "                      scenarios; a path to a .json file runs that file)\n"
+           "  --save-dump FILE    with --test: write the saved tables as JSON when it ends\n"
            "  --help              show this text\n";
 }
 
@@ -78,6 +79,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.dataDir)) return false;
         } else if (a == "--test") {
             if (!value(out.test)) return false;
+        } else if (a == "--save-dump") {
+            if (!value(out.saveDump)) return false;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--stage") {

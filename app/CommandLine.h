@@ -14,6 +14,7 @@ struct CommandLine {
     std::string screenshot;
     std::string dataDir;
     std::string test;   // --test NAME|list|FILE.json: a scripted play-through
+    std::string saveDump;  // --save-dump FILE: the saved tables as JSON after the play-through
     std::string scene;  // start in this scene instead of "0.Splash" (development)
     // --stage MAJOR.MINOR[L]: "2.InGame" in its stage test at that minor stage (development)
     struct StageTest {

@@ -19,6 +19,7 @@
 #include "engine/assets/TemplateRegistry.h"
 #include "battle/stage/StageEnemy.h"
 #include "battle/stage/StageTuning.h"
+#include "foundation/ScreenNotices.h"
 #include "lobby/GameScenes.h"
 
 namespace app {
@@ -84,6 +85,9 @@ int RunGame(const CommandLine& options, GameDriver* driver) {
     }
     Log::SetFile(Files::DataPath("stagewalker.log"));
     Settings::Reload();
+    // Nothing can be shown yet: the first screen with a toast tells the player.
+    if (!Settings::DamagedFileKeptAs().empty())
+        ScreenNotices::TellOnFirstScreen("UI_NOTICE_SETTINGS_DAMAGED", Settings::DamagedFileKeptAs());
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "stagewalker: SDL could not start: %s\n", SDL_GetError());

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "app/SaveRows.h"
 #include "app/ScenarioSteps.h"
+#include "engine/db/TableDatabase.h"
 #include "foundation/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -36,6 +38,26 @@ void ApplySettings(const json& settings) {
         else if (value.is_number_integer()) engine::Settings::SetInt(key, value.get<int>());
         else if (value.is_number()) engine::Settings::SetFloat(key, value.get<float>());
     }
+}
+
+// "files": texts the data folder holds before the first start (a damaged save, say), by a
+// path inside the folder.
+bool WriteScenarioFiles(const json& scenario, const std::string& dataDir, std::string& error) {
+    if (!scenario.contains("files")) return true;
+    for (auto& [name, text] : scenario["files"].items()) {
+        fs::path relative(name);
+        bool inside = !relative.empty() && relative.is_relative();
+        for (const auto& part : relative) inside = inside && part != "..";
+        if (!inside || !text.is_string()) {
+            error = "the file \"" + name + "\" is not a text inside the data folder";
+            return false;
+        }
+        fs::path target = fs::path(dataDir) / relative;
+        std::error_code ignored;
+        fs::create_directories(target.parent_path(), ignored);
+        std::ofstream(target, std::ios::binary) << text.get<std::string>();
+    }
+    return true;
 }
 
 bool TakesScreenshots(const json& scenario) {
@@ -87,7 +109,7 @@ void WriteResume(int fd, const Resume& resume) {
 // One process of the play-through: the game from `from.step` on, until the last step, a
 // failure or a restart (then `resumeFd` learns where to go on).
 int PlayProcess(const CommandLine& run, const json& scenario, const std::string& path, const Resume& from, int resumeFd,
-                const std::string& endShot) {
+                const std::string& endShot, const std::string& saveDump) {
     ScenarioSession session;
     session.dataDir = run.dataDir;
     session.clock = std::make_shared<engine::FakeClock>(from.clock);
@@ -106,6 +128,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
         int phase = 0;
         glm::vec2 point{0.f};
         int64_t mark = 0;
+        int attempt = 0;
     } scratch;
     GameDriver driver;
     driver.platform = &session.platform;
@@ -138,11 +161,12 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
         // A step that passes at once lets the next one start in the same frame.
         while (index < steps.size()) {
             const json& step = steps[index];
-            StepContext context{engine, session, step, stepFrame, {}, scratch.phase, scratch.point, scratch.mark};
+            StepContext context{engine, session, step, stepFrame, {}, scratch.phase, scratch.point, scratch.mark, scratch.attempt};
             StepState state = StepKinds().at(step["do"].get<std::string>())(context);
             scratch.phase = context.phase;
             scratch.point = context.point;
             scratch.mark = context.mark;
+            scratch.attempt = context.attempt;
             if (!context.failure.empty()) {
                 std::fprintf(stderr, "stagewalker: %s: step %zu (%s) failed at frame %lld in scene \"%s\": %s\n",
                              path.c_str(), index + 1, step["do"].get<std::string>().c_str(), static_cast<long long>(frame),
@@ -159,6 +183,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
             scratch.phase = 0;
             scratch.point = glm::vec2(0.f);
             scratch.mark = 0;
+            scratch.attempt = 0;
             session.previousStepBegan = session.stepBegan;
             session.stepBegan = session.eventNumber;
             if (session.restart) {
@@ -178,6 +203,15 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
         return goOn;
     };
     int code = RunGame(run, &driver);
+    // The last process writes the saved tables, for comparing two play-throughs.
+    if (code == 0 && !session.restart && !saveDump.empty()) {
+        std::ofstream out(saveDump, std::ios::binary);
+        out << SavedTablesJson(engine::TableDatabase::Instance()).dump(1) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "stagewalker: the save dump %s was not written\n", saveDump.c_str());
+            code = 1;
+        }
+    }
     EventManager::Instance().SetBroadcastObserver(nullptr);
     engine::Clock::Set(nullptr);
     return code;
@@ -206,6 +240,23 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
         temporary = run.dataDir = pattern;
     }
     if (scenario.contains("scene") && run.scene.empty()) run.scene = scenario["scene"].get<std::string>();
+    // "stage": "M.N" opens that minor stage straight away, as --stage does.
+    if (scenario.contains("stage") && !run.stage) {
+        CommandLine::StageTest stage;
+        if (!ParseStageArgument(scenario["stage"].get<std::string>(), stage)) {
+            std::fprintf(stderr, "stagewalker: %s: \"stage\" needs MAJOR.MINOR\n", path.c_str());
+            return 66;
+        }
+        run.stage = stage;
+    }
+    if (!WriteScenarioFiles(scenario, run.dataDir, error)) {
+        std::fprintf(stderr, "stagewalker: %s: %s\n", path.c_str(), error.c_str());
+        if (!temporary.empty()) {
+            std::error_code ignored;
+            fs::remove_all(temporary, ignored);
+        }
+        return 66;
+    }
 
     // Each process of the play-through is a child of this one, which never starts the game
     // itself: a "restart" really begins with a fresh process on the same data folder.
@@ -224,7 +275,7 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
         pid_t child = fork();
         if (child == 0) {
             close(fds[0]);
-            int childCode = PlayProcess(run, scenario, path, resume, fds[1], options.screenshot);
+            int childCode = PlayProcess(run, scenario, path, resume, fds[1], options.screenshot, options.saveDump);
             close(fds[1]);
             std::exit(childCode);
         }

@@ -10,6 +10,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -70,6 +71,13 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
         return c.Fail(untilText + " within " + std::to_string(limit) + " frames of steering (" + hero_state + ", " +
                       std::to_string(enemies) + " enemies alive)");
     }
+    // "revive": "advert" takes the revive offer by watching the advert when it comes up.
+    if (c.step.value("revive", std::string()) == "advert")
+        if (engine::Button* revive = FindActiveButton(c.engine, "AdsRevive"); revive && revive->IsInteractable()) {
+            Lift(c);
+            revive->Press();
+            return StepState::Running;
+        }
     // "cards": a card choice that comes up on the way is answered ("keep", "use" or "close",
     // the candidate of "card_slot", 0 unless given), and the walk goes on.
     bool choiceUp = c.step.contains("cards") && CardChoiceWaiting(c.engine);

@@ -136,7 +136,8 @@ const std::map<std::string, Condition>& Conditions() {
         // Broadcast since the step before this one began (so an action's own event counts).
         {"wait_event", {[](StepContext& c, const json& s) {
                             auto found = c.session.eventLast.find(Field(s, "event"));
-                            return found != c.session.eventLast.end() && found->second > c.session.previousStepBegan;
+                            int64_t since = c.ownEventsOnly ? c.session.stepBegan : c.session.previousStepBegan;
+                            return found != c.session.eventLast.end() && found->second > since;
                         },
                         [](const json& s) { return "event \"" + Field(s, "event") + "\" was not broadcast"; }}},
     };
@@ -293,6 +294,11 @@ CardSelectionViewController* CardChoice(engine::Engine& engine) {
 
 }  // namespace
 
+engine::Button* FindActiveButton(engine::Engine& engine, const std::string& name) {
+    engine::SceneObject* object = FindActiveObject(engine, name);
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
 bool CardChoiceWaiting(engine::Engine& engine) {
     CardSelectionViewController* choice = CardChoice(engine);
     if (!choice) return false;
@@ -313,7 +319,8 @@ StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int fi
     int step = c.phase - firstPhase;
     if (step == 0) {  // the buttons come up after the candidates
         if (!CardChoiceWaiting(c.engine)) return StepState::Running;
-        CardView* card = choice->Candidate(slot);
+        // A refused answer tries the next candidate (a full hand takes only one it can pay for now).
+        CardView* card = choice->Candidate((slot + c.attempt) % 3);
         if (card && card->Owner().ActiveInHierarchy()) {
             engine::RectTransform* rect = card->Owner().GetComponent<engine::RectTransform>();
             if (!rect) return c.Fail("the candidate card has no rectangle");
@@ -342,8 +349,12 @@ StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int fi
     if (!CardChoiceWaiting(c.engine) && c.frame - c.mark > 30) return StepState::Done;  // it closed by itself
     if (!pressable(button)) button = choice->m_ButtonUseImmediately.Get();
     if (!pressable(button)) button = choice->m_ButtonClose.Get();
-    if (!button || !button->Owner().ActiveInHierarchy() || !button->IsInteractable()) {
-        if (c.frame - c.mark < 120) return StepState::Running;  // the buttons may still be fading in
+    if (!pressable(button)) {
+        if (c.frame - c.mark < 60) return StepState::Running;  // the buttons may still be fading in
+        if (++c.attempt < 6) {
+            c.phase = firstPhase;
+            return StepState::Running;
+        }
         return c.Fail("the card choice takes no \"" + answer + "\" (its buttons cannot be pressed)");
     }
     button->Press();
@@ -477,6 +488,7 @@ const std::map<std::string, StepHandler>& StepKinds() {
         k["steer"] = [](StepContext& c) {
             const json& until = c.step.at("until");
             const Condition& condition = Conditions().at(Field(until, "do"));
+            c.ownEventsOnly = true;
             return Steer(c, [&condition, &until](StepContext& cc) { return condition.holds(cc, until); }, condition.what(until));
         };
         k["play_card"] = PlayCard;

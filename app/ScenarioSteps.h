@@ -15,6 +15,10 @@
 #include "engine/core/Engine.h"
 
 
+namespace engine {
+class Button;
+}
+
 namespace app {
 
 // The scripted finger: input a step queued is applied right after the frame's input reset, so
@@ -68,6 +72,9 @@ struct StepContext {
     int phase = 0;
     glm::vec2 point{0.f};
     int64_t mark = 0;
+    int attempt = 0;
+    // A condition a long step waits for (steer's "until") counts only events of that step.
+    bool ownEventsOnly = false;
 
     StepState Fail(std::string why) {
         failure = std::move(why);
@@ -83,6 +90,8 @@ const std::map<std::string, StepHandler>& StepKinds();
 // buttons are up, then "keep", "use" (now) or "close". Done once the answer is pressed; uses
 // the context's phase from `firstPhase` on.
 StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int firstPhase);
+// The active button of that name in the scene, or none.
+engine::Button* FindActiveButton(engine::Engine& engine, const std::string& name);
 // Whether the card choice's buttons are up (pressable once a candidate is picked).
 bool CardChoiceWaiting(engine::Engine& engine);
 

@@ -1,6 +1,12 @@
 #include "foundation/ScreenNotices.h"
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
 #include "engine/platform/Log.h"
+#include "engine/platform/TextFormat.h"
+#include "foundation/LocalizationManager.h"
 
 namespace {
 ScreenNotices::ToastHandler& Toast() {
@@ -14,6 +20,10 @@ ScreenNotices::DialogHandler& Dialog() {
 ScreenNotices::CrashLogHandler& Crash() {
     static ScreenNotices::CrashLogHandler h;
     return h;
+}
+std::vector<std::pair<std::string, std::string>>& FirstScreen() {
+    static std::vector<std::pair<std::string, std::string>> notices;
+    return notices;
 }
 }  // namespace
 
@@ -39,6 +49,23 @@ void ScreenNotices::CrashLog(const std::string& line) {
         return;
     }
     engine::Log::Warning("[crash log] {0}", line);
+}
+
+void ScreenNotices::TellOnFirstScreen(const std::string& key, const std::string& path) {
+    FirstScreen().emplace_back(key, path);
+}
+
+std::string ScreenNotices::TakeFirstScreenNotices() {
+    std::string text;
+    for (auto& [key, path] : FirstScreen()) {
+        // Name and folder apart, so a long folder wraps between them instead of running out.
+        std::filesystem::path p(path);
+        if (!text.empty()) text += "\n";
+        text += engine::Format(LocalizationManager::Instance().LocalizedText(key), p.filename().string(),
+                               p.parent_path().string());
+    }
+    FirstScreen().clear();
+    return text;
 }
 
 void ScreenNotices::SetToastHandler(ToastHandler handler) { Toast() = std::move(handler); }

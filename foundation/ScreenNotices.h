@@ -20,6 +20,12 @@ public:
     static void ShowConfirm(const std::string& title, std::function<void()> onOk);
     // One line of the crash-report log.
     static void CrashLog(const std::string& line);
+    // A notice for the first screen that has a toast: what was found at start, before any scene
+    // could show it (a damaged save or settings file kept aside). The text of `key` with "{0}"
+    // replaced by the file's name and "{1}" by its folder; kept until a toast takes it.
+    static void TellOnFirstScreen(const std::string& key, const std::string& path);
+    // The queued notices as one localized text, one per line ("" when none); the queue is emptied.
+    static std::string TakeFirstScreenNotices();
 
     // None unregisters.
     static void SetToastHandler(ToastHandler handler);

@@ -8,6 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "foundation/ScreenNotices.h"
 #include "playerdata/DeferredSaveSystem.h"
 
 bool Database::isAlreadyLoaded = false;
@@ -21,6 +22,14 @@ bool s_SavesBlocked = false;
 // Changed since the last whole-database write (see SaveLater).
 bool s_Dirty = false;
 uint64_t s_WriteCount = 0;
+// A failed write is told once, not at every change, until a write succeeds again.
+bool s_FailureTold = false;
+
+void TellSaveFailed() {
+    if (s_FailureTold) return;
+    s_FailureTold = true;
+    ScreenNotices::ShowToastWithLocalizedKey("UI_NOTICE_SAVE_FAILED", 3.f);
+}
 
 // Moves an unloadable save file aside as "Inventory.dat.damaged-<seconds>" so that the next save
 // does not destroy it. False when it could not be kept.
@@ -75,12 +84,14 @@ bool Database::LoadFile(const std::string& path) {
     if (KeepDamagedFile(path, keptAs)) {
         engine::Log::Error("Database::Load - {0} was not loaded ({1}); kept as {2}, playing on with the default data",
                            path, error, keptAs);
+        ScreenNotices::TellOnFirstScreen("UI_NOTICE_SAVE_DAMAGED", keptAs);
     } else {
         s_SavesBlocked = true;
         engine::Log::Error(
             "Database::Load - {0} was not loaded ({1}) and could not be kept aside; playing on with the default "
             "data and saving nothing, so the file stays as it is",
             path, error);
+        ScreenNotices::TellOnFirstScreen("UI_NOTICE_SAVE_UNREADABLE", path);
     }
     return false;
 }
@@ -92,15 +103,19 @@ bool Database::Save() {
     s_Dirty = false;
     if (s_SavesBlocked) {
         engine::Log::Error("Database::Save - not saved: the unreadable save file {0} is kept as it is", SaveFilePath());
+        TellSaveFailed();
         return false;
     }
     ++s_WriteCount;
     std::vector<uint8_t> block = engine::TableDatabase::Instance().Save();
     engine::Files::EnsureDir(engine::Files::DataDir());
     if (!engine::Files::WriteAtomic(SaveFilePath(), block)) {
+        // The atomic write leaves the last good file in place.
         engine::Log::Error("Database::Save - could not write {0}", SaveFilePath());
+        TellSaveFailed();
         return false;
     }
+    s_FailureTold = false;
     return true;
 }
 
@@ -134,4 +149,5 @@ void Database::ResetLoadStateForTests() {
     isAlreadyLoaded = false;
     s_SavesBlocked = false;
     s_Dirty = false;
+    s_FailureTold = false;
 }

@@ -7,14 +7,16 @@
 
 namespace engine {
 namespace {
-// Window pixels to canvas units, origin bottom-left.
+// Window points to canvas units, origin bottom-left: to output pixels (a high-density display
+// has more pixels than points), then into the letterboxed drawing area.
 glm::vec2 ToCanvas(Graphics* g, int x, int y) {
     if (!g || !g->Window()) return {float(x), float(y)};
     int ww = 1, wh = 1;
     SDL_GetWindowSize(g->Window(), &ww, &wh);
-    float sx = float(g->PixelWidth()) / float(ww), sy = float(g->PixelHeight()) / float(wh);
+    float sx = float(g->OutputWidth()) / float(ww), sy = float(g->OutputHeight()) / float(wh);
+    float px = x * sx - float(g->AreaX()), py = y * sy - float(g->AreaY());
     float scale = g->CanvasScale();
-    return {x * sx / scale, g->CanvasHeight() - y * sy / scale};
+    return {px / scale, g->CanvasHeight() - py / scale};
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 namespace engine {
 namespace {
 bool g_Loaded = false;
+std::string g_DamagedKeptAs;
 bool g_Persistent = true;
 
 // Moves a damaged settings file aside as "settings.json.damaged-<seconds>" (a "-2", "-3"...
@@ -33,6 +34,8 @@ std::map<std::string, Settings::Value>& Settings::Store() {
     return store;
 }
 
+const std::string& Settings::DamagedFileKeptAs() { return g_DamagedKeptAs; }
+
 std::string Settings::FilePath() { return Files::ConfigDir() + "/settings.json"; }
 
 void Settings::Load() {
@@ -45,6 +48,7 @@ void Settings::Load() {
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         std::string keptAs = KeepDamagedFile(FilePath());
+        g_DamagedKeptAs = keptAs.empty() ? FilePath() : keptAs;
         Log::Error("Settings - {0} is damaged; starting with default settings (kept as {1})", FilePath(),
                    keptAs.empty() ? std::string("nothing: it could not be moved") : keptAs);
         return;

@@ -23,6 +23,9 @@ public:
     // Forgets what is in memory and reads the file again (tests; a changed config folder).
     static void Reload();
     static std::string FilePath();
+    // Where the damaged settings file found by this process's load was kept ("" when none was
+    // found; the file's own path when it could not be moved).
+    static const std::string& DamagedFileKeptAs();
     // For tests: keep everything in memory only.
     static void SetPersistent(bool persistent);
 

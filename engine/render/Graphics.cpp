@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/Log.h"
 #include "engine/render/PngWrite.h"
 
@@ -39,8 +42,40 @@ bool Graphics::Open(const GraphicsOptions& options, std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-    SDL_GetRendererOutputSize(m_Renderer, &m_PixelWidth, &m_PixelHeight);
+    PlaceArea();
     return true;
+}
+
+Graphics::Area Graphics::PortraitArea(int outputWidth, int outputHeight) {
+    Area a;
+    if (outputWidth <= 0 || outputHeight <= 0) return a;
+    const double aspect = kReferenceWidth / kReferenceHeight;
+    // Within a pixel of the portrait shape the whole output is used (no one-pixel bar).
+    if (std::abs(outputWidth - outputHeight * aspect) <= 1.0) {
+        a.width = outputWidth;
+        a.height = outputHeight;
+    } else if (outputWidth > outputHeight * aspect) {
+        a.height = outputHeight;
+        a.width = std::max(1, static_cast<int>(std::lround(outputHeight * aspect)));
+    } else {
+        a.width = outputWidth;
+        a.height = std::max(1, static_cast<int>(std::lround(outputWidth / aspect)));
+    }
+    a.x = (outputWidth - a.width) / 2;
+    a.y = (outputHeight - a.height) / 2;
+    return a;
+}
+
+void Graphics::PlaceArea() {
+    if (!m_Renderer) return;
+    SDL_GetRendererOutputSize(m_Renderer, &m_OutputWidth, &m_OutputHeight);
+    Area a = PortraitArea(m_OutputWidth, m_OutputHeight);
+    m_AreaX = a.x;
+    m_AreaY = a.y;
+    m_PixelWidth = a.width;
+    m_PixelHeight = a.height;
+    SDL_Rect viewport{a.x, a.y, a.width, a.height};
+    SDL_RenderSetViewport(m_Renderer, &viewport);
 }
 
 void Graphics::Close() {
@@ -52,14 +87,16 @@ void Graphics::Close() {
     m_Surface = nullptr;
 }
 
-void Graphics::OnResize(int, int) {
-    if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &m_PixelWidth, &m_PixelHeight);
-}
+void Graphics::OnResize(int, int) { PlaceArea(); }
 
 void Graphics::BeginFrame() {
     if (!m_Renderer) return;
-    SDL_SetRenderDrawColor(m_Renderer, 24, 26, 34, 255);
+    // The clear covers the whole output (the bars); the area gets the background colour.
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
+    SDL_SetRenderDrawColor(m_Renderer, 24, 26, 34, 255);
+    SDL_Rect area{0, 0, m_PixelWidth, m_PixelHeight};
+    SDL_RenderFillRect(m_Renderer, &area);
 }
 
 void Graphics::Present() {
@@ -71,6 +108,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_PixelWidth, m_PixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     std::string error;
+    // The drawing area only: the bars are no part of the game's picture.
     bool ok = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!ok) error = SDL_GetError();
     else ok = SavePngAtomic(shot, path, error);

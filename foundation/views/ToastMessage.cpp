@@ -1,5 +1,7 @@
 #include "foundation/views/ToastMessage.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
@@ -45,6 +47,22 @@ void ToastMessage::OnRemoved() {
     s_Registered.Reset();
     ScreenNotices::SetToastHandler(nullptr);
     ServiceToast::SetPresenter(nullptr);
+}
+
+void ToastMessage::StartUp() {
+    std::string notices = ScreenNotices::TakeFirstScreenNotices();
+    if (notices.empty()) return;
+    // A notice naming files takes several lines: the strip grows for it, then shrinks back.
+    RectTransform* rect = Owner().GetComponent<RectTransform>();
+    if (rect) {
+        glm::vec2 size = rect->SizeDelta();
+        rect->SetSizeDelta({size.x, std::max(size.y, kFirstScreenNoticeHeight)});
+        Sequence restore = Tweens::NewSequence();
+        restore.AppendInterval(kFirstScreenNoticeSeconds + 0.7f);
+        restore.AppendCallback([rect, size] { rect->SetSizeDelta(size); });
+        restore.SetTarget(this);
+    }
+    Show(notices, kFirstScreenNoticeSeconds);
 }
 
 void ToastMessage::OnActivated() {

@@ -15,11 +15,16 @@ public:
     // Fades in over 0.3 s (out-expo), stays `interval` seconds, fades out over 0.3 s.
     void Show(const std::string& message, float interval);
     void ShowWithLocalizedKey(const std::string& key, float interval);
+    // Long enough to read a path.
+    static constexpr float kFirstScreenNoticeSeconds = 8.f;
+    static constexpr float kFirstScreenNoticeHeight = 520.f;  // canvas units
 
     // Takes over the toasts of ScreenNotices and ServiceToast; a removed toast hands them back
     // (to the log) unless a later toast has taken them since.
     void OnCreated() override;
     void OnActivated() override;
+    // Shows what the start found and could not tell yet (ScreenNotices::TellOnFirstScreen).
+    void StartUp() override;
     void OnRemoved() override;
 
     template <class V>

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/platform/Assets.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
+#include "foundation/ScreenNotices.h"
 #include "playerdata/Database.h"
 #include "tables/AllTables.h"
 #include "tests/support/TestSupport.h"
@@ -164,4 +166,39 @@ TEST_F(DatabaseTest, SaveWholeDatabaseWritesTheSameFile) {
     TestService next;
     next.Initialize();
     EXPECT_EQ(Account()->f_gold(), 64);
+}
+
+TEST_F(DatabaseTest, ADamagedFileIsToldOnTheFirstScreenNamingWhereItWasKept) {
+    ASSERT_TRUE(engine::Files::WriteAtomic(SavePath(), std::vector<uint8_t>{'x'}));
+    ScreenNotices::TakeFirstScreenNotices();  // nothing left from before
+    TestService service;
+    service.Initialize();
+    std::string told = ScreenNotices::TakeFirstScreenNotices();
+    EXPECT_NE(told.find("Inventory.dat.damaged-1700000000"), std::string::npos) << told;
+    EXPECT_EQ(ScreenNotices::TakeFirstScreenNotices(), "") << "told once";
+}
+
+TEST_F(DatabaseTest, AFailedWriteKeepsTheLastGoodFileAndIsToldOnceUntilAWriteSucceeds) {
+    std::vector<std::string> toasts;
+    ScreenNotices::SetToastHandler([&](const std::string& key, float) { toasts.push_back(key); });
+    TestService service;
+    service.Initialize();
+    Account()->f_gold(77);
+    ASSERT_TRUE(service.Save());
+    std::vector<uint8_t> good = *engine::Files::ReadBytes(SavePath());
+    // The write's temporary file cannot be made where a folder of its name stands.
+    std::string blocker = SavePath() + ".tmp-" + std::to_string(::getpid());
+    std::filesystem::create_directory(blocker);
+    Account()->f_gold(5);
+    EXPECT_FALSE(service.Save());
+    EXPECT_FALSE(service.Save());
+    EXPECT_EQ(toasts, std::vector<std::string>{"UI_NOTICE_SAVE_FAILED"}) << "told once, not at every change";
+    EXPECT_EQ(*engine::Files::ReadBytes(SavePath()), good) << "the last good file stays";
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(service.Save());
+    std::filesystem::create_directory(blocker);
+    EXPECT_FALSE(service.Save());
+    EXPECT_EQ(toasts.size(), 2u) << "a failure after a good write is told again";
+    std::filesystem::remove(blocker);
+    ScreenNotices::SetToastHandler(nullptr);
 }
