@@ -228,6 +228,9 @@ void CardSelectionViewController::Select(int idx) {
     if (Button* b = m_ButtonUseImmediately.Get()) b->SetInteractable(view->HasEnoughMana());
     CardManager* hand = m_CardManager.Get();
     if (Button* b = m_ButtonSelect.Get()) b->SetInteractable(hand && hand->HasEmptySlot());
+    // With a full hand and no candidate the mana covers, closing is the only way on: the
+    // shown close button takes presses once a candidate is picked, like the others.
+    if (Button* b = m_ButtonClose.Get()) b->SetInteractable(true);
 }
 
 void CardSelectionViewController::DeselectAll() {

@@ -99,6 +99,7 @@ TEST_F(CardChoiceTest, FullHandOffersCloseInTheWarningColour) {
     EXPECT_EQ(message->color(), engine::Color::FromRGBA8(255, 117, 95, 255));
     Press(0);
     EXPECT_FALSE(choice().m_ButtonSelect.Get()->interactable());
+    EXPECT_TRUE(choice().m_ButtonClose.Get()->interactable()) << "without the mana for any candidate, close is the way on";
     choice().Decide();  // no slot: nothing
     EXPECT_EQ(hud.hand->CardsCount(), 3);
 }
