@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/actors/PlayerActor.h"
+#include "battle/cards/CardDeckView.h"
 #include "battle/stage/StageManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -86,6 +87,20 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
         Lift(c);
         StepState chosen = ChooseCard(c, c.step.value("card_slot", 0), c.step["cards"].get<std::string>(), kChoosing);
         if (chosen == StepState::Done) c.phase = 0;
+        return StepState::Running;
+    }
+    // The deck left open (a card choice closed over it) takes the stick's presses: a tap on the
+    // field above the panel closes it, as a player would.
+    CardDeckWrapperView* deck = scene ? scene->FindObjectOfType<CardDeckWrapperView>() : nullptr;
+    if (deck && deck->IsOpen() && stick && !CardChoiceWaiting(c.engine)) {
+        Lift(c);
+        if (c.frame % 30 == 0) {
+            const glm::vec2 tap(540.f, 1400.f);
+            c.session.platform.Queue([tap] { engine::Input::PointerDown(tap); });
+        } else if (c.frame % 30 == 1) {
+            const glm::vec2 tap(540.f, 1400.f);
+            c.session.platform.Queue([tap] { engine::Input::PointerUp(tap); });
+        }
         return StepState::Running;
     }
     // The canvas takes presses over the stick (a card choice, a dialog): the finger waits.
