@@ -40,7 +40,7 @@ LobbyTutorial& BuildLobbyTutorial(engine::Scene& scene, engine::Button& startBat
     Step<Tutorial3Welcome>(view, "TUTORIAL_MAIN_3");
     auto& start = Step<Tutorial4StartBattle>(view, "TUTORIAL_MAIN_4");
     start.m_UnmaskPosition.Reset(&TutorialStepsBuild::Marker(startBattle.Owner()));
-    start.m_UnmaskSize = {660, 200};
+    start.m_UnmaskSize = {580, 180};  // inside the button: the tutorial button sits close by
     start.m_TouchParent.Reset(&view.Owner());
     start.m_TouchGuide.Reset(parts.touchGuide);
     Step<Tutorial5_1EquipWelcome>(view, "TUTORIAL_MAIN_5_1");

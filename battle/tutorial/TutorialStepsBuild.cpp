@@ -97,16 +97,16 @@ struct HintPlace {
 };
 // One per minor stage 0-9 of major stage 1, each frame over what its text names.
 constexpr HintPlace kHints[] = {
-    {"TUTORIAL_HINT_1", {0.5f, 1}, {0, -55}, {1080, 110}, {0, 500}},       // the header (health)
-    {"TUTORIAL_HINT_2", {0.5f, 0}, {0, 95}, {540, 90}, {0, -450}},         // mana gauge
-    {"TUTORIAL_HINT_3", {1, 0}, {-110, 150}, {170, 170}, {0, -450}},       // card deck button
-    {"TUTORIAL_HINT_4", {0.5f, 0}, {0, 150}, {540, 60}, {0, -450}},        // fever gauge
-    {"TUTORIAL_HINT_5", {0.5f, 0}, {0, 150}, {540, 60}, {0, -450}},        // fever gauge
-    {"TUTORIAL_HINT_6", {0, 1}, {120, -55}, {220, 100}, {0, 500}},         // the run's purse
-    {"TUTORIAL_HINT_7", {0.5f, 1}, {0, -250}, {700, 160}, {0, 300}},       // the torches by the door
-    {"TUTORIAL_HINT_8", {0, 0}, {110, 150}, {170, 170}, {0, -450}},        // minion (dodge) button
-    {"TUTORIAL_HINT_9", {0.5f, 0.5f}, {0, 0}, {900, 700}, {0, -550}},      // the field
-    {"TUTORIAL_HINT_10", {1, 1}, {-100, -55}, {130, 110}, {0, 500}},       // pause button
+    {"TUTORIAL_HINT_1", {1, 0}, {-90, 400}, {180, 180}, {0, -150}},      // the heal button
+    {"TUTORIAL_HINT_2", {0.5f, 0}, {0, 96}, {560, 100}, {0, -450}},      // mana gauge
+    {"TUTORIAL_HINT_3", {0, 1}, {250, -265}, {450, 100}, {0, 450}},      // the card gauge's lamps
+    {"TUTORIAL_HINT_4", {0.5f, 0}, {0, 168}, {560, 60}, {0, -450}},      // fever gauge
+    {"TUTORIAL_HINT_5", {0.5f, 0}, {0, 168}, {560, 60}, {0, -450}},      // fever gauge
+    {"TUTORIAL_HINT_6", {0, 1}, {120, -55}, {220, 100}, {0, 500}},       // the run's purse
+    {"TUTORIAL_HINT_7", {0.5f, 1}, {0, -250}, {700, 160}, {0, 300}},     // the torches by the door
+    {"TUTORIAL_HINT_8", {0, 0}, {110, 130}, {180, 180}, {0, -450}},      // minion (dodge) button
+    {"TUTORIAL_HINT_9", {0.5f, 0.5f}, {0, 0}, {900, 700}, {0, -550}},    // the field
+    {"TUTORIAL_HINT_10", {1, 1}, {-80, -70}, {140, 140}, {0, 500}},      // pause button
 };
 }  // namespace
 

@@ -2,10 +2,15 @@
 // equipment and cards with the starting reward (granted once), then nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "battle/tutorial/TutorialView.h"
 #include "battle/tutorial/TutorialViewSteps.h"
+#include "engine/platform/TextFormat.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/Graphics.h"
 #include "lobby/LobbyTutorial.h"
 #include "lobby/StageSelectController.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -118,6 +123,72 @@ TEST_F(LobbyTutorialTest, GreetingThenBattleStartThenRewardOnceOverThreeVisits) 
     EXPECT_FALSE(view->Owner().ActiveSelf());
     EXPECT_EQ(UserInfoDatabase::Instance().GetGold(), gold + 10000);
     EXPECT_EQ(Count("PLAY_GOLD_GETTER_ANIMATION"), 1);
+}
+
+// The overlay drawn offscreen: the greeting with its tap line, and the pointer at Start battle.
+class LobbyTutorialScreenshotTest : public LobbyTutorialTest {
+protected:
+    void SetUp() override {
+        LobbyTutorialTest::SetUp();
+        engine::GraphicsOptions go;
+        go.offscreen = true;
+        go.windowWidth = 540;
+        go.windowHeight = 960;
+        std::string error;
+        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
+        engine->SetGraphics(&graphics);
+        renderer = &engine::CanvasRenderer::Ensure(*engine);
+    }
+    void TearDown() override {
+        if (engine) {
+            engine->afterRender = nullptr;
+            engine->SetGraphics(nullptr);
+        }
+        LobbyTutorialTest::TearDown();
+    }
+    void Shoot(const std::string& file) {
+        std::string path = dir->File(file);
+        bool saved = false;
+        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
+        Step();
+        engine->afterRender = nullptr;
+        ASSERT_TRUE(saved) << file;
+        EXPECT_EQ(renderer->MissingPictures(), 0) << file;
+        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
+            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
+    }
+    // The greeting with its tap line, shot in `language`.
+    TutorialView* Greeting(const char* language) {
+        Forget();
+        engine::Settings::SetString("LANGUAGE", language);
+        engine::Settings::DeleteKey(LobbyTutorial::kPartKey);
+        TutorialView* view = Visit();
+        if (!view || !view->Owner().ActiveSelf()) return nullptr;
+        StepSeconds(1.1f);
+        EXPECT_TRUE(view->m_TouchToContinueMessage->ActiveInHierarchy());
+        Shoot("lobby_tutorial_welcome_" + engine::ToLowerAscii(language) + ".png");
+        return view;
+    }
+    engine::Graphics graphics;
+    engine::CanvasRenderer* renderer = nullptr;
+};
+
+TEST_F(LobbyTutorialScreenshotTest, GreetingAndThePointerAtStartBattle) {
+    TutorialView* view = Greeting("ENGLISH");
+    ASSERT_TRUE(view);
+    StepSeconds(1.1f);
+    pointer->Tap(kDark);
+    StepSeconds(0.6f);
+    ASSERT_EQ(view->currentIndex(), 1);
+    Shoot("lobby_tutorial_start_battle.png");
+}
+
+// The scripts that run widest and tallest.
+TEST_F(LobbyTutorialScreenshotTest, GreetingInKoreanAndRussian) {
+    for (const char* language : {"KOREAN", "RUSSIA"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Greeting(language));
+    }
 }
 
 }  // namespace

@@ -134,7 +134,10 @@ TEST_F(TutorialStageTest, WalksTheNineStepsToTheResultAndStoresTheClear) {
             actors->PauseAll(false);
             actors->KillAllEnemy();
             StepSeconds(3.f);
-            // The win offers its card choice; the first card is kept.
+            // A won fight offers a card choice when the gauge filled; step 03 blocks the gauge.
+            if (row.gaugeBlocked) {
+                EXPECT_FALSE(selection->IsShowing()) << "no choice while the gauge is blocked";
+            }
             for (int i = 0; i < 3 && selection->IsShowing(); ++i) {
                 selection->Select(0);
                 selection->Decide();
