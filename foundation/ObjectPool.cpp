@@ -10,18 +10,25 @@ ObjectPool* ObjectPool::Instance() {
 }
 
 void ObjectPool::OnCreated() {
-    for (size_t i = 0; i < m_ObjectPoolInfo.Count(); ++i) {
-        engine::SceneObject* key = m_ObjectPoolInfo.keys[i].Get();
-        if (!key) continue;
-        Queue& queue = m_PoolQueue[engine::Ref<engine::SceneObject>(key).Key()];
-        queue.key = key;
-        for (int n = 0; n < m_ObjectPoolInfo.values[i]; ++n) {
-            engine::SceneObject* copy = MakeCopy(*key);
-            if (!copy) break;
-            copy->SetActive(false);
-            queue.copies.PushBack(copy);
-        }
+    m_Filled = true;
+    for (size_t i = 0; i < m_ObjectPoolInfo.Count(); ++i) Fill(m_ObjectPoolInfo.keys[i].Get(), m_ObjectPoolInfo.values[i]);
+}
+
+void ObjectPool::Fill(engine::SceneObject* key, int count) {
+    if (!key) return;
+    Queue& queue = m_PoolQueue[engine::Ref<engine::SceneObject>(key).Key()];
+    queue.key = key;
+    for (int n = 0; n < count; ++n) {
+        engine::SceneObject* copy = MakeCopy(*key);
+        if (!copy) break;
+        copy->SetActive(false);
+        queue.copies.PushBack(copy);
     }
+}
+
+void ObjectPool::AddPool(engine::SceneObject* key, int count) {
+    m_ObjectPoolInfo.Add(key, count);
+    if (m_Filled) Fill(key, count);
 }
 
 engine::SceneObject* ObjectPool::MakeCopy(engine::SceneObject& key) {

@@ -35,6 +35,8 @@ public:
 
     // Makes the configured copies up front.
     void OnCreated() override;
+    // One more configured list: its copies are made now when the pool has made its others.
+    void AddPool(engine::SceneObject* key, int count);
 
     // Copies waiting for `key` (for tests and debugging).
     size_t WaitingCount(engine::SceneObject* key) const;
@@ -51,6 +53,7 @@ private:
         double until = 0;
     };
     engine::SceneObject* MakeCopy(engine::SceneObject& key);
+    void Fill(engine::SceneObject* key, int count);
     engine::SceneObject* TakeOrMake(Queue& queue);
     Queue* Find(engine::SceneObject* key);
     const Queue* Find(engine::SceneObject* key) const;
@@ -58,5 +61,6 @@ private:
     // By the template's handle: a handle never matches a later object in the same slot.
     std::map<uint64_t, Queue> m_PoolQueue;
     std::vector<Borrowed> m_Borrowed;
+    bool m_Filled = false;  // the configured copies are made
     static inline engine::Ref<ObjectPool> s_Instance;
 };

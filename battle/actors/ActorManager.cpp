@@ -553,7 +553,7 @@ void ActorManager::HealAllMinionByRatio(float ratio) {
         if (a->ActorType() == Actor::Type::MINION && !a->IsDead()) {
             // MinionActor::HealSelf: the ratio of the maximum, never past it.
             a->Recover(a->GetInfo().MaxHealth * std::min(ratio, 1.f));
-            a->PlayInvincibleParticle(2.f);
+            a->PlayInvincibleParticleInternal(2.f);  // shown, not made invincible
         }
 }
 

@@ -96,6 +96,7 @@ void BuildDebugPanel(engine::Scene& scene) {
 SceneObject& BuildBattleActors(engine::Scene& scene) {
     SceneObject& heroTemplate = HeroTemplate();
     EnsureMinionTemplates();
+    AddMinionInvincibilityPool(scene);
     auto* inventory = scene.CreateObject("Inventory").AddComponent<Inventory>();
 
     SceneObject& managerObject = scene.CreateObject("ActorManager");

@@ -13,7 +13,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/platform/Log.h"
+#include "engine/fx/ParticleSystem.h"
 #include "foundation/EventManager.h"
+#include "foundation/ObjectPool.h"
 #include "foundation/Utility.h"
 #include "foundation/services/AnalyticsManager.h"
 #include "playerdata/UserInfoDatabase.h"
@@ -48,8 +50,16 @@ void MinionActor::OnCreated() {
     for (const char* key : kKeys) EventManager::Instance().Listen(key, this, received);
 }
 
+void MinionActor::OnDeactivated() {
+    // Putting the minion away stops its routines, the sparkles' returns among them.
+    ReturnAllSparkles();
+    AIActor::OnDeactivated();
+}
+
 void MinionActor::OnRemoved() {
     for (const char* key : kKeys) EventManager::Instance().Unlisten(key, this);
+    // Before the minion's children are removed with it.
+    ReturnAllSparkles();
     AIActor::OnRemoved();
 }
 
@@ -275,6 +285,8 @@ void MinionActor::Dodge() {
 void MinionActor::Dead(Type attackerType) {
     if (m_IsDead) return;
     Actor::Dead(attackerType);
+    // The death stopped the routines that would have given the sparkles back.
+    ReturnAllSparkles();
     StageManager* stage = StageManager::Instance();
     deadStage = stage ? stage->minorStage() : 0;
     if (MinionRegenIcon* icon = m_MinionRegenIcon.Get()) icon->SetDead(m_IsMainMinion);
@@ -282,6 +294,45 @@ void MinionActor::Dead(Type attackerType) {
 }
 
 void MinionActor::RemoveFromScene() { StartRoutine(RemoveRoutine()); }
+
+// ---------------------------------------------------------------------------------------------
+// the borrowed invincibility sparkle
+
+void MinionActor::PlayInvincibleParticleInternal(float second) {
+    engine::ParticleSystem* sparkle = m_InvincibilityParticle.Get();
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!sparkle || !pool) return;
+    engine::SceneObject* copy = pool->Get(&sparkle->Owner());
+    if (!copy) return;
+    copy->SetParent(&Owner(), false);
+    copy->GetTransform().SetLocalPosition(glm::vec3(0.f));
+    if (auto* ps = copy->GetComponent<engine::ParticleSystem>()) ps->Play();
+    m_BorrowedSparkles.emplace_back(copy);
+    StartRoutine(ShowSparkle(engine::Ref<engine::SceneObject>(copy), second));
+}
+
+engine::Routine MinionActor::ShowSparkle(engine::Ref<engine::SceneObject> copy, float second) {
+    co_await engine::WaitSeconds{second + 0.1f};
+    ReturnSparkle(copy.Get());
+}
+
+void MinionActor::ReturnSparkle(engine::SceneObject* copy) {
+    std::erase_if(m_BorrowedSparkles, [copy](const engine::Ref<engine::SceneObject>& r) { return !r || r.Get() == copy; });
+    if (!copy || copy->IsDestroying() || copy->Parent() != &Owner()) return;
+    ObjectPool* pool = ObjectPool::Instance();
+    engine::ParticleSystem* sparkle = m_InvincibilityParticle.Get();
+    // A pool being removed (the scene unloading) takes nothing back: the copy goes with the minion.
+    if (!pool || pool->Owner().IsDestroying() || !sparkle) return;
+    pool->Release(&sparkle->Owner(), copy);
+}
+
+void MinionActor::ReturnAllSparkles() {
+    while (!m_BorrowedSparkles.empty()) {
+        engine::SceneObject* copy = m_BorrowedSparkles.back().Get();
+        if (copy) ReturnSparkle(copy);
+        else m_BorrowedSparkles.pop_back();
+    }
+}
 
 engine::Routine MinionActor::RemoveRoutine() {
     engine::Ref<MinionActor> self(this);

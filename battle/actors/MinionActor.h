@@ -39,6 +39,7 @@ public:
 
     // ---- engine hooks ----
     void OnCreated() override;
+    void OnDeactivated() override;
     void OnRemoved() override;
     void StartUp() override;
     void Tick() override;
@@ -59,6 +60,11 @@ public:
     void Dead(Type attackerType) override;
     void RemoveFromScene() override;
     void AttackEnd() override;
+    // A sparkle borrowed from the scene's pool under the minion for `second` + 0.1 s; a death,
+    // a removal or a put-away ends it early and the sparkle goes back all the same.
+    void PlayInvincibleParticleInternal(float second) override;
+    // Sparkles under the minion now (for tests).
+    size_t BorrowedSparkleCount() const { return m_BorrowedSparkles.size(); }
 
     // IMinionInfo: the item writes its numbers here (on the template, so copies start with them).
     ActorInfo& MinionInfo() override { return m_Info; }
@@ -121,6 +127,10 @@ private:
     void FollowPlayerActor();
     void HitByEnemyCast(engine::Collider& collider);
     engine::Routine RemoveRoutine();
+    engine::Routine ShowSparkle(engine::Ref<engine::SceneObject> copy, float second);
+    void ReturnSparkle(engine::SceneObject* copy);
+    void ReturnAllSparkles();
+    std::vector<engine::Ref<engine::SceneObject>> m_BorrowedSparkles;
     std::vector<Actor*> m_Opponents, m_Allies;
     // A restored dead stage survives the start hook that follows the restore.
     bool m_RestoredDeadStage = false;

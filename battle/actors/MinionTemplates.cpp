@@ -16,6 +16,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/ObjectPool.h"
 #include "foundation/views/UiBuild.h"
 #include "playerdata/equipment/Equip.h"
 
@@ -143,6 +144,9 @@ void BuildMinion(SceneObject& root, MinionUnitType kind) {
     aura.SetActive(false);
     minion->m_MainMinionParticle = &aura;
 
+    // The body's own sparkle stays unused: the minion borrows a pooled one.
+    minion->m_InvincibilityParticle = MinionInvincibilityTemplate().GetComponent<engine::ParticleSystem>();
+
     SceneObject& cardUse = Child(root, "CardUseEffect");
     minion->m_CardUseEffect = &Burst(cardUse, Color(0.55f, 0.9f, 1.f, 1), 18, 0.14f);
     SceneObject& appear = Child(root, "AppearEffect");
@@ -156,7 +160,33 @@ void BuildMinion(SceneObject& root, MinionUnitType kind) {
     }
 }
 
+constexpr int kPooledSparkles = 8;  // two a minion of a legend run's start, more made on demand
+
 }  // namespace
+
+SceneObject& MinionInvincibilityTemplate() {
+    if (Registry().Has("MinionInvincibility")) return *Registry().Get("MinionInvincibility");
+    return Registry().Register("MinionInvincibility", [](SceneObject& root) {
+        root.SetLayer(engine::Layers::NameToLayer("Ally"));
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->m_Loop = true;
+        ps->m_PlayOnAwake = true;
+        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+        ps->m_ShapeRadius = kRadius * 1.1f;
+        ps->m_StartSpeed = 0.2f;
+        ps->m_StartLifetime = 0.5f;
+        ps->m_StartSize = 0.12f;
+        ps->m_RateOverTime = 40.f;
+        ps->m_StartColor = Color(0.35f, 0.95f, 1.f, 1.f);
+        ps->SetSortingOrder(23);
+    });
+}
+
+void AddMinionInvincibilityPool(engine::Scene& scene) {
+    ObjectPool* pool = scene.FindObjectOfType<ObjectPool>(true);
+    if (!pool) pool = scene.CreateObject("ObjectPool").AddComponent<ObjectPool>();
+    pool->AddPool(&MinionInvincibilityTemplate(), kPooledSparkles);
+}
 
 void EnsureMinionTemplates() {
     // The animators bind their state behaviours when first loaded, which building a template does.

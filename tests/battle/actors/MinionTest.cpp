@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/ObjectPool.h"
 #include "playerdata/InventoryDatabase.h"
 #include "tests/battle/actors/BattleActorsFixture.h"
 
@@ -334,6 +335,49 @@ TEST_F(MinionTest, AnEnemysOpponentsFollowMinionsComingAndGoingWithinAFrame) {
     engine::Destroy(&w->Owner());
     Step();
     EXPECT_EQ(enemy->GetOpponents().size(), 1u) << "a destroyed minion is gone";
+}
+
+TEST_F(MinionTest, TheBorrowedSparkleGoesBackAfterItsTimeOrWhenItsMinionDiesOrGoes) {
+    MakeBattleWithStrip();
+    AddMinionInvincibilityPool(Scene());
+    ObjectPool* pool = ObjectPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    engine::SceneObject* sparkle = &MinionInvincibilityTemplate();
+    const size_t full = pool->WaitingCount(sparkle);
+    ASSERT_GT(full, 0u);
+    MinionActor* w = Make(MinionUnitType::Warrior, false);
+    MinionActor* a = Make(MinionUnitType::Archer, false);
+    Step();
+    // The dodge's heal shows the sparkle for 2 s without invincibility.
+    manager->HealAllMinionByRatio(0.5f);
+    EXPECT_EQ(w->BorrowedSparkleCount(), 1u);
+    EXPECT_EQ(pool->WaitingCount(sparkle), full - 2);
+    EXPECT_FALSE(w->IsInvincible());
+    StepSeconds(2.2f);
+    EXPECT_EQ(w->BorrowedSparkleCount(), 0u);
+    EXPECT_EQ(pool->WaitingCount(sparkle), full) << "back after 2 + 0.1 s";
+    // A death or a removal mid-wait stops the return's routine: the copies come back anyway.
+    manager->HealAllMinionByRatio(0.5f);
+    std::vector<engine::Ref<engine::SceneObject>> lent;
+    for (auto& child : w->Owner().Children())
+        if (child->Name() == sparkle->Name()) lent.emplace_back(child.get());
+    ASSERT_EQ(lent.size(), 1u);
+    w->Dead(Actor::Type::ENEMY);
+    EXPECT_EQ(w->BorrowedSparkleCount(), 0u);
+    engine::Destroy(&a->Owner());
+    Step();
+    EXPECT_EQ(pool->WaitingCount(sparkle), full);
+    ASSERT_TRUE(lent[0]) << "the copy outlives its minion";
+    EXPECT_EQ(lent[0]->Parent(), &pool->Owner());
+    EXPECT_FALSE(lent[0]->ActiveSelf());
+    // The dodge: invincible for 3 s with two sparkles.
+    MinionActor* b = Make(MinionUnitType::Archer, false);
+    Step();
+    EventManager::Instance().Broadcast("PLAYER_SKILL_DODGE_ALL");
+    EXPECT_EQ(b->BorrowedSparkleCount(), 2u);
+    EXPECT_TRUE(b->IsInvincible());
+    StepSeconds(3.2f);
+    EXPECT_EQ(pool->WaitingCount(sparkle), full);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "battle/actors/CircleRenderer.h"
 #include "battle/actors/SkillFactory.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/tween/TweenSystem.h"
 #include "tests/battle/actors/BattleActorsFixture.h"
 
 namespace {
@@ -135,6 +138,44 @@ TEST_F(SkillTest, AMeteorsRainFallsOnItsTargetSoonAfterThreeSecondsAndCanHitItMo
     StepSeconds(3.f);
     EXPECT_FLOAT_EQ(100000.f - big->m_Info.Health, lost) << "one rain, then nothing more";
     EXPECT_EQ(engine::FindObjectOfType<ParticleCollisionChecker>(), nullptr) << "the ring is gone once its rain has played";
+}
+
+TEST_F(SkillTest, ACircleRendererDrawsItsCircleAndFadesOutLater) {
+    engine::TweenSystem::Ensure(*engine);
+    auto& o = Scene().CreateObject("Reach");
+    auto* circle = o.AddComponent<CircleRenderer>();
+    Step();
+    engine::LineRenderer* line = circle->Line();
+    ASSERT_NE(line, nullptr) << "a line is added when the object has none";
+    EXPECT_EQ(line, o.GetComponent<engine::LineRenderer>());
+    circle->m_Width = 0.3f;
+    circle->ChangeRadius(4.f);
+    ASSERT_EQ(line->positionCount(), 361);
+    EXPECT_FALSE(line->m_UseWorldSpace);
+    struct Point {
+        int index;
+        glm::vec3 at;
+    };
+    for (const Point& p : {Point{0, {0, 0, 2}}, Point{90, {2, 0, 0}}, Point{180, {0, 0, -2}}, Point{360, {0, 0, 2}}}) {
+        glm::vec3 got = line->GetPosition(p.index);
+        EXPECT_NEAR(got.x, p.at.x, 1e-4f) << p.index;
+        EXPECT_NEAR(got.y, p.at.y, 1e-4f) << p.index;
+        EXPECT_NEAR(got.z, p.at.z, 1e-4f) << p.index;
+    }
+    EXPECT_FLOAT_EQ(line->m_StartWidth, 0.3f);
+    EXPECT_FLOAT_EQ(line->m_EndWidth, 0.3f);
+    circle->FadeOut();
+    StepSeconds(2.4f);
+    EXPECT_TRUE(o.ActiveSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(o.ActiveSelf()) << "put away 2.5 s after the fade out";
+    // A fade in ends a fade out under way.
+    o.SetActive(true);
+    circle->FadeOut();
+    StepSeconds(1.f);
+    circle->FadeIn();
+    StepSeconds(2.f);
+    EXPECT_TRUE(o.ActiveSelf());
 }
 
 }  // namespace
