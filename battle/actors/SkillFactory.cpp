@@ -32,7 +32,7 @@ void SkillFactory::OnRemoved() {
 
 void SkillFactory::BuildSkills() {
     if (!m_Skills.map.empty()) return;
-    auto circle = [this](const char* key) { return m_Circles.count(key) ? m_Circles[key] : engine::Ref<SceneObject>(); };
+    auto circle = [this](const char* key) { return engine::Ref<SceneObject>(m_Circles.Find(key)); };
     auto heal = std::make_shared<SkillHeal>();
     heal->m_Circle = circle("HealLoop");
     heal->m_TargetCircle = circle("Heal");
@@ -103,21 +103,20 @@ SkillFactory& AddSkillFactory(engine::Scene& scene) {
     SceneObject& object = scene.CreateObject("SkillFactory");
     object.SetActive(false);
     auto* factory = object.AddComponent<SkillFactory>();
-    factory->m_Circles["HealLoop"] = CircleTemplate("SkillHealLoop", [=](SceneObject& root) {
+    factory->m_Circles.Add("HealLoop", CircleTemplate("SkillHealLoop", [=](SceneObject& root) {
         Ring(root, 2.f, green, 0.08f);
         Sparks(root, green, 0.9f, 20, 0.2f);
-    });
-    factory->m_Circles["Heal"] = CircleTemplate("SkillHeal", [=](SceneObject& root) {
+    }));
+    factory->m_Circles.Add("Heal", CircleTemplate("SkillHeal", [=](SceneObject& root) {
         Ring(root, 1.1f, green, 0.1f);
         Sparks(root, Color(0.6f, 1.f, 0.6f, 1.f), 0.4f, 10, 0.2f);
-    });
-    factory->m_Circles["MeteoCast"] = CircleTemplate("SkillMeteoCast", [=](SceneObject& root) {
+    }));
+    factory->m_Circles.Add("MeteoCast", CircleTemplate("SkillMeteoCast", [=](SceneObject& root) {
         Ring(root, 1.6f, orange, 0.1f);
         Sparks(root, orange, 0.7f, 16, 0.5f);
-    });
-    factory->m_Circles["Meteo"] = CircleTemplate("SkillMeteo", [=](SceneObject& root) {
+    }));
+    factory->m_Circles.Add("Meteo", CircleTemplate("SkillMeteo", [=](SceneObject& root) {
         Ring(root, 5.f, orange, 0.15f);
-        // The falling rocks: they meet the enemies on their way down.
         // A shower of rocks over half a second, so they land in different frames and one fighter
         // can be hit more than once. Seen from above a rock shrinks as it drops away from the
         // eye; each reaches the fighters' height 0.3 s after it starts and the ground as its life ends.
@@ -134,11 +133,11 @@ SkillFactory& AddSkillFactory(engine::Scene& scene) {
         ps.m_Collision = true;
         ps.m_CollidesWith = engine::Layers::GetMask({"Enemy"});
         rain.AddComponent<ParticleCollisionChecker>();
-    });
-    factory->m_Circles["Freeze"] = CircleTemplate("SkillFreeze", [=](SceneObject& root) {
+    }));
+    factory->m_Circles.Add("Freeze", CircleTemplate("SkillFreeze", [=](SceneObject& root) {
         Ring(root, 5.f, paleBlue, 0.15f);
         Sparks(root, paleBlue, 2.2f, 30, 0.6f);
-    });
+    }));
     object.SetActive(true);
     return *factory;
 }

@@ -8,6 +8,7 @@
 #include "battle/actors/Skill.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "foundation/SerializableMaps.h"
 
 class SkillFactory : public engine::ComponentT<SkillFactory> {
 public:
@@ -24,15 +25,12 @@ public:
 
     template <class V>
     void Fields(V& v) {
-        v("m_Circles.HealLoop", m_Circles["HealLoop"]);
-        v("m_Circles.Heal", m_Circles["Heal"]);
-        v("m_Circles.MeteoCast", m_Circles["MeteoCast"]);
-        v("m_Circles.Meteo", m_Circles["Meteo"]);
-        v("m_Circles.Freeze", m_Circles["Freeze"]);
+        v("m_Circles.keys", m_Circles.keys);
+        v("m_Circles.values", m_Circles.values);
     }
 
     // Circle templates by key ("HealLoop", "Heal", "MeteoCast", "Meteo", "Freeze").
-    std::map<std::string, engine::Ref<engine::SceneObject>> m_Circles;
+    StringObjectDictionary m_Circles;
 
 private:
     struct Skills {

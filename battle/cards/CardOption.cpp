@@ -15,7 +15,6 @@ constexpr std::array<const char*, 10> kMinionUpgrade = {
     "AttackUp",     "HealthUp",    "AttackSpeed",          "CriticalDamage",       "CriticalProb",
     "SuperShield",  "WarriorWeaponLevelUp", "WarriorArmorLevelUp", "ArcherWeaponLevelUp", "ArcherArmorLevelUp"};
 constexpr std::array<const char*, 2> kMinionUse = {"Heal", "Max"};
-constexpr std::array<const char*, 3> kUnitType = {"Warrior", "Archer", "Revive"};
 
 template <size_t N>
 std::optional<int> Lookup(const std::array<const char*, N>& names, std::string_view text) {
@@ -65,11 +64,7 @@ MinionUpgradeOption CardOption::GetMinionUpgradeOption(std::string_view text) {
 MinionUseOption CardOption::GetMinionUseOption(std::string_view text) {
     return Parse<MinionUseOption>(kMinionUse, text, "MinionUseOption");
 }
-MinionUnitType CardOption::GetMinionUnitType(std::string_view text) {
-    if (auto v = Lookup(kUnitType, text)) return static_cast<MinionUnitType>(*v);
-    LuDebugLog::LogErrorFormat("MinionUnitType - {0}에 해당하는 값 없음", text);
-    return MinionUnitType::Warrior;
-}
+MinionUnitType CardOption::GetMinionUnitType(std::string_view text) { return UnitType::GetMinionUnitType(text); }
 
 std::string Parser::ParseCardDescription(std::string code, std::string_view value) {
     static constexpr std::string_view kMark = "$val";

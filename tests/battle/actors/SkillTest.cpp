@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/actors/CircleRenderer.h"
+#include "battle/actors/MinionDictionaries.h"
 #include "battle/actors/SkillFactory.h"
+#include "battle/combat/MagicCast.h"
+#include "foundation/SerializableMaps.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/LineRenderer.h"
@@ -176,6 +179,71 @@ TEST_F(SkillTest, ACircleRendererDrawsItsCircleAndFadesOutLater) {
     circle->FadeIn();
     StepSeconds(2.f);
     EXPECT_TRUE(o.ActiveSelf());
+}
+
+TEST_F(SkillTest, TheOrbWhoseFeverStartedLastSetsTheHealsGrade) {
+    MakeSkillBattle();
+    auto& allyObject = manager->m_MinionRoot->CreateChild("Ally");
+    allyObject.GetTransform().SetPosition({2, 0, 0});
+    auto* ally = allyObject.AddComponent<EnemyActor>();  // any fighter on the hero's side will do
+    ally->m_ActorType = Actor::Type::MINION;
+    ally->m_Info.MaxHealth = 120;
+    ally->m_Info.Health = 1;
+    Step();
+    auto orb = [&](int level) {
+        auto* cast = Scene().CreateObject("HealOrb").AddComponent<MagicCastHeal>();
+        cast->Level = level;
+        return cast;
+    };
+    orb(1)->StartFeverMode(hero);
+    Step();
+    EXPECT_FLOAT_EQ(ally->m_Info.Health, 5.f) << "grade 1: ceil(120 x 0.15 / 5) = 4";
+    StepSeconds(5.f);
+    orb(3)->StartFeverMode(hero);
+    const float before = ally->m_Info.Health;
+    Step();
+    EXPECT_FLOAT_EQ(ally->m_Info.Health, before + 6.f) << "grade 3: 120 x 0.25 / 5 = 6";
+    StepSeconds(5.f);
+    // The heal button's heal keeps the grade the last orb set.
+    const float later = ally->m_Info.Health;
+    hero->Heal();
+    Step();
+    EXPECT_FLOAT_EQ(ally->m_Info.Health, later + 6.f);
+}
+
+TEST(EditableMapsTest, TheFirstEntryOfAKeyWinsAndAMissingKeyGivesNone) {
+    engine::SceneObject a("A"), b("B");
+    StringObjectDictionary circles;
+    circles.Add("Heal", &a);
+    circles.Add("Heal", &b);
+    EXPECT_EQ(circles.Find("Heal"), &a);
+    EXPECT_EQ(circles.Find("Meteo"), nullptr);
+    EXPECT_FALSE(circles.Contains("Meteo"));
+    IntIntDictionary stages;
+    stages.Add(4, 7);
+    stages.Add(4, 9);
+    EXPECT_EQ(stages.Find(4, -1), 7);
+    EXPECT_EQ(stages.Find(5, -1), -1);
+    MinionTypeLevelDictionary levels;
+    levels.Add(MinionUnitType::Archer, 2);
+    levels.Add(MinionUnitType::Archer, 3);
+    ASSERT_NE(levels.Find(MinionUnitType::Archer), nullptr);
+    EXPECT_EQ(*levels.Find(MinionUnitType::Archer), 2);
+    EXPECT_EQ(levels.Find(MinionUnitType::Warrior), nullptr);
+    MinionTypeStatDictionary stats;
+    MinionTypeStatStorage shielded;
+    shielded.stat.WarrirUseSuperShield = true;
+    stats.Add(MinionUnitType::Warrior, shielded);
+    EXPECT_TRUE(stats.Find(MinionUnitType::Warrior)->stat.WarrirUseSuperShield);
+}
+
+TEST(UnitTypeTest, TableNamesGiveTheirKindAndAnythingElseTheWarrior) {
+    const struct {
+        const char* text;
+        MinionUnitType kind;
+    } cases[] = {{"Warrior", MinionUnitType::Warrior}, {"Archer", MinionUnitType::Archer}, {"Revive", MinionUnitType::Revive},
+                 {"archer", MinionUnitType::Warrior}, {"", MinionUnitType::Warrior}};
+    for (const auto& c : cases) EXPECT_EQ(UnitType::GetMinionUnitType(c.text), c.kind) << c.text;
 }
 
 }  // namespace
