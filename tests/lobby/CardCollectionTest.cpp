@@ -5,6 +5,7 @@
 #include "battle/cards/CardSelectionView.h"
 #include "battle/cards/CardTileView.h"
 #include "battle/cards/CardViewController.h"
+#include "battle/cards/ComparersCardTile.h"
 #include "lobby/LobbyController.h"
 #include "tests/lobby/LobbyFixture.h"
 
@@ -184,6 +185,32 @@ TEST_F(CardCollectionTest, TheDrawTakesOnePointForAnUnownedCardAndIsRefusedWhenA
     const int before = u.GetCardPoint();
     EXPECT_FALSE(controller->OpenCardLootBox());
     EXPECT_EQ(u.GetCardPoint(), before);
+}
+
+// A card with nothing to play, for the list's order.
+class OrderCard : public Card {
+public:
+    OrderCard(const char* name, int grade) {
+        Name = name;
+        Uniqueness = grade;
+    }
+    void Use(bool) override {}
+};
+
+TEST(CardTileOrder, SameNameByGradeHigherFirstOtherNamesDescending) {
+    struct Case {
+        const char* xName;
+        int xGrade;
+        const char* yName;
+        int yGrade;
+        int sign;  // of the comparer: negative when x goes first
+    } cases[] = {{"Heal", 2, "Heal", 1, -1}, {"Heal", 0, "Heal", 3, 1}, {"Heal", 1, "Heal", 1, 0},
+                 {"Zap", 0, "Arrow", 3, -1}, {"Arrow", 3, "Zap", 0, 1}, {"Heal", 0, "Healing", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xName) + std::to_string(c.xGrade) + " vs " + c.yName + std::to_string(c.yGrade));
+        const int r = ComparersCardTile::UniquenessComparer(OrderCard(c.xName, c.xGrade), OrderCard(c.yName, c.yGrade));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign);
+    }
 }
 
 }  // namespace
