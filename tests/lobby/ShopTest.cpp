@@ -310,6 +310,62 @@ TEST_F(ShopTest, TheBoxOpensThroughItsAnimatorAndHighGradesPlayTheirParticles) {
     }
 }
 
+// The reveal changes nothing the draw stored: the save after a skipped reveal (after 2 of 6)
+// and after a full reveal holds exactly what it held right after the draw.
+TEST_F(ShopTest, SkippedAndFullRevealsLeaveTheInventoryTheDrawStored) {
+    OpenShop();
+    Record("OPEN_LOOT_BOX");
+    auto fileBytes = [] { return engine::Files::ReadBytes(engine::Files::DataPath("Inventory.dat")); };
+    for (bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped after 2" : "full reveal");
+        boxes->m_SilverBoxTimer->ActiveGemButton();
+        SetGems(12);
+        ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::SILVER));
+        ASSERT_EQ(result->PickResults().size(), 6u);
+        const auto drawn = fileBytes();
+        ASSERT_TRUE(drawn);
+        const int opened = Count("OPEN_LOOT_BOX");
+        for (int i = 0; i < 400 && Count("OPEN_LOOT_BOX") == opened; ++i) Step(0.02f);
+        ASSERT_EQ(Count("OPEN_LOOT_BOX"), opened + 1);
+        // Tap through: 2 items then skip, or every item (minion gauges included) to the grid.
+        for (int taps = 0; taps < 40 && !result->m_CloseButton->Owner().ActiveInHierarchy(); ++taps) {
+            if (skip && result->RevealedCount() >= 2) result->SkipShowingResults();
+            result->MoveToNext();
+            StepSeconds(0.7f, 0.05f);
+        }
+        StepSeconds(3.f, 0.1f);
+        ASSERT_TRUE(result->m_CloseButton->Owner().ActiveInHierarchy());
+        result->Close();
+        ASSERT_TRUE(InventoryDatabase::Instance().Save());
+        EXPECT_EQ(fileBytes(), drawn);
+    }
+}
+
+TEST_F(ShopTest, ATapDuringTheMinionGaugeDoesNothing) {
+    OpenShop();
+    Record("OPEN_LOOT_BOX");
+    boxes->m_SilverBoxTimer->ActiveGemButton();
+    SetGems(12);
+    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::SILVER));
+    for (int i = 0; i < 400 && Count("OPEN_LOOT_BOX") == 0; ++i) Step(0.02f);
+    StepSeconds(0.4f, 0.05f);
+    ASSERT_EQ(result->RevealedCount(), 1);
+    ShopSingleItemResultView* single = result->m_SingleItemResultView.Get();
+    auto minion = InventoryDatabase::Instance().GotchaRandomWarrior(0, false);
+    ASSERT_TRUE(minion);
+    single->ShowWithGauge(minion, MinionBefore{true, true, minion->Level, minion->Exp});
+    EXPECT_FALSE(single->canSkip);
+    result->MoveToNext();
+    StepSeconds(0.3f, 0.05f);
+    EXPECT_EQ(result->RevealedCount(), 1);
+    StepSeconds(0.4f, 0.05f);
+    EXPECT_TRUE(single->canSkip);
+    EXPECT_EQ(result->RevealedCount(), 1) << "the early tap was not kept for later";
+    result->MoveToNext();
+    StepSeconds(0.5f, 0.05f);
+    EXPECT_EQ(result->RevealedCount(), 2);
+}
+
 TEST(BoxTimerText, ShowsDaysAndHoursOrHoursMinutesSeconds) {
     struct Case {
         int seconds;
