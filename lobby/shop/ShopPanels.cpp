@@ -32,6 +32,7 @@
 
 using engine::Color;
 using engine::SceneObject;
+using engine::Text;
 
 namespace {
 
@@ -158,6 +159,10 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     single->m_ShineParticleSystem = &shine;
     single->m_DustParticleSystem = &dust;
     EquipIcon& bigIcon = EquipScreenBuilder::Icon(singleRoot, "Icon", {0, 60}, 240);
+    Text& bigName = UiBuild::AddLabel(UiBuild::Centered(bigIcon.Owner(), "Name", {0.5f, 0}, {0, -34}, {520, 56}), "", 38,
+                                      LobbyUi::kGold);
+    bigName.SetRaycastTarget(false);
+    bigIcon.m_NameText = &bigName;
     single->m_Icon = &bigIcon;
     SceneObject& gauge = UiBuild::Centered(singleRoot, "Gauge", {0.5f, 0}, {0, 40}, {560, 120});
     single->m_LevelText = &UiBuild::AddLabel(UiBuild::Centered(gauge, "Level", {0.5f, 1}, {0, -25}, {560, 50}), "", 40,
@@ -172,6 +177,11 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     for (int i = 0; i < 10; ++i) {
         const float x = -400.f + 200.f * float(i % 5), y = i < 5 ? 120.f : -120.f;
         EquipIcon& icon = EquipScreenBuilder::Icon(grid, "Icon" + std::to_string(i), {x, y}, 170);
+        // The item's name under its icon.
+        Text& name = UiBuild::AddLabel(UiBuild::Centered(icon.Owner(), "Name", {0.5f, 0}, {0, -22}, {196, 40}), "", 24,
+                                       LobbyUi::kTextColor);
+        name.SetRaycastTarget(false);
+        icon.m_NameText = &name;
         icon.Owner().SetActive(false);
         view->m_Icons.emplace_back(&icon);
     }
