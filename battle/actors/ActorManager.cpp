@@ -316,6 +316,14 @@ engine::SceneObject* ActorManager::Instantiate(Kelvane::MapCell::EType eType, co
     return copy;
 }
 
+engine::SceneObject* ActorManager::InstantiateNamed(const std::string& key, const glm::vec3& position) {
+    engine::SceneObject* copy = InstantiateEnemy(key);
+    if (!copy) return nullptr;
+    copy->GetTransform().SetPosition(position);
+    if (Actor* actor = copy->GetComponent<Actor>()) actor->SetPause(true);
+    return copy;
+}
+
 glm::vec3 ActorManager::GetRandomPosition(const glm::vec3& origin) {
     return GetRandomPosition(origin, engine::Random::Range(kMinSpawnRadius, kMaxSpawnRadius));
 }

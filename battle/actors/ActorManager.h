@@ -85,6 +85,8 @@ public:
     // The map builder's enemy: the kind's template at the point, paused until the stage starts.
     engine::SceneObject* Instantiate(Kelvane::MapCell::EType eType, const glm::vec3& localPosition,
                                      const glm::quat& rotation) override;
+    // The layout reader's enemy: the key's enemy at the point, paused.
+    engine::SceneObject* InstantiateNamed(const std::string& key, const glm::vec3& position) override;
     // A spot with no obstacle or wall around `origin`, at a radius drawn from [1.5, 4].
     glm::vec3 GetRandomPosition(const glm::vec3& origin);
     // Two independent whole-degree angles place x and z, so the spots fill the square of

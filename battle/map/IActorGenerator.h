@@ -3,6 +3,7 @@
 // marker, at a point. The actor manager implements it.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "battle/map/MapCell.h"
 
@@ -18,6 +19,12 @@ public:
     // The new enemy (paused), or none when the marker has no kind.
     virtual engine::SceneObject* Instantiate(MapCell::EType eType, const glm::vec3& localPosition,
                                              const glm::quat& rotation) = 0;
+    // The enemy of that key in the stage's enemy table, at a world point, paused; none when
+    // the key is unknown or the creator makes no named enemies.
+    virtual engine::SceneObject* InstantiateNamed(const std::string& key, const glm::vec3& position) {
+        (void)key, (void)position;
+        return nullptr;
+    }
 };
 
 }  // namespace Kelvane

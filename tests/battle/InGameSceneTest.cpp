@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "battle/InGameScene.h"
@@ -16,6 +14,7 @@
 #include "foundation/StaticParams.h"
 #include "foundation/views/PopupView.h"
 #include "playerdata/Database.h"
+#include "tests/support/AssetsOverlay.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -45,27 +44,15 @@ TEST_F(InGameSceneTest, SceneHoldsTheStageFlowSeams) {
     EXPECT_NE(PopupView::Instance(), nullptr);
 }
 
-// The game's assets with the battle scene's value file replaced: every other entry is a link
-// to the real folder, so maps, tables and pictures load as shipped.
+// The game's assets with the battle scene's value file replaced.
 class SceneFileOverride {
 public:
-    SceneFileOverride(const std::string& folder, const std::string& sceneFileText) : m_Real(engine::Assets::Root()) {
-        namespace fs = std::filesystem;
-        fs::path root = fs::path(folder) / "assets";
-        fs::create_directories(root / "scenes");
-        for (const auto& entry : fs::directory_iterator(m_Real)) {
-            if (entry.path().filename() == "scenes") continue;
-            fs::create_symlink(entry.path(), root / entry.path().filename());
-        }
-        for (const auto& entry : fs::directory_iterator(fs::path(m_Real) / "scenes"))
-            if (entry.path().filename() != "2.InGame.json") fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
-        std::ofstream(root / "scenes" / "2.InGame.json") << sceneFileText;
-        engine::Assets::SetRoot(root.string());
+    SceneFileOverride(const std::string& folder, const std::string& sceneFileText) : m_Assets(folder) {
+        m_Assets.Write("scenes/2.InGame.json", sceneFileText);
     }
-    ~SceneFileOverride() { engine::Assets::SetRoot(m_Real); }
 
 private:
-    std::string m_Real;
+    testing_support::AssetsOverlay m_Assets;
 };
 
 std::string ShippedSceneFile() {

@@ -192,6 +192,22 @@ TEST_F(ActorManagerTest, ByKeyTheRecordAndInitializeComeBeforeTheStartHookWithTw
     EXPECT_EQ(manager->m_TotalEnemyCount, 1);
 }
 
+TEST_F(ActorManagerTest, TheLayoutReadersEnemyIsTheKeysRecordAtThePointPaused) {
+    MakeBattle();
+    engine::TemplateRegistry::Instance().Register("EnemyArcher", [](engine::SceneObject& o) {
+        o.SetLayer(engine::Layers::NameToLayer("Enemy"));
+        o.AddComponent<EnemyActor>();
+    });
+    StageUnitDatabase::Instance().Prepare(0);
+    Kelvane::IActorGenerator& creator = *manager;
+    engine::SceneObject* made = creator.InstantiateNamed("Archer", {2, 0, 9});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetTransform().Position(), glm::vec3(2, 0, 9));
+    EXPECT_EQ(made->GetComponent<EnemyActor>()->m_Info.MaxHealth, 60);
+    EXPECT_TRUE(made->GetComponent<EnemyActor>()->IsPaused());
+    EXPECT_EQ(creator.InstantiateNamed("NoSuchUnit", {0, 0, 0}), nullptr);
+}
+
 TEST_F(ActorManagerTest, DistributeSharesTheStageStrengthByWeight) {
     MakeBattle();
     engine::SceneObject& strong = EnemyTemplate("Strong", 2.f, 3.f);
