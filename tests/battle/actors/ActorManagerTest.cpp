@@ -203,7 +203,9 @@ TEST_F(ActorManagerTest, TheLayoutReadersEnemyIsTheKeysRecordAtThePointPaused) {
     engine::SceneObject* made = creator.InstantiateNamed("Archer", {2, 0, 9});
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetTransform().Position(), glm::vec3(2, 0, 9));
-    EXPECT_EQ(made->GetComponent<EnemyActor>()->m_Info.MaxHealth, 60);
+    auto record = StageUnitDatabase::Instance().GetEnemyInfo("archer");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(made->GetComponent<EnemyActor>()->m_Info.MaxHealth, record->MaxHealth) << "the key's record";
     EXPECT_TRUE(made->GetComponent<EnemyActor>()->IsPaused());
     EXPECT_EQ(creator.InstantiateNamed("NoSuchUnit", {0, 0, 0}), nullptr);
 }
