@@ -1,6 +1,6 @@
 // The stage flow's costs: the first step of a minor-stage load (grid, 40 props and 20 enemies
 // on an 11 x 19 map), the navigation rebuild a frame later, "2.InGame" to its first frame, and
-// the allocations of a steady battle frame.
+// the allocations of a steady battle frame and of a cleared stage's steady frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -172,5 +172,37 @@ void BM_InGameToFirstFrame(benchmark::State& state) {
     EventManager::ResetForTests();
 }
 BENCHMARK(BM_InGameToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A rest stage of major 1 once it stands open: the door open, both torches burning, the header
+// and the progress bar showing the stage. Nothing fights there, so what a frame allocates is
+// what the stage driver, its bars, the door and the torches cost (the target is none).
+void BM_OpenStageSteadyFrame(benchmark::State& state) {
+    Log::SetConsole(false);
+    UseTempDataDir();
+    EventManager::ResetForTests();
+    {
+        Engine engine;
+        AddStandardSystems(engine);
+        RegisterGameScenes(engine);
+        SetInGameStageTest(1, 3, false);
+        engine.Scenes().LoadScene("2.InGame");
+        // Past the fade-in and the torches' first burst, so their particle lists are full size.
+        for (int i = 0; i < 600; ++i) engine.Step(1.f / 60.f);
+        long allocations = 0;
+        int frames = 0;
+        for (auto _ : state) {
+            bench_alloc::Scope scope;
+            engine.Step(1.f / 60.f);
+            allocations += bench_alloc::count;
+            ++frames;
+        }
+        state.counters["steady_allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
+        ClearInGameStageTest();
+        engine.Scenes().UnloadAll(engine);
+        TemplateRegistry::Instance().Clear();
+    }
+    EventManager::ResetForTests();
+}
+BENCHMARK(BM_OpenStageSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
