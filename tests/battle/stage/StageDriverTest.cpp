@@ -9,6 +9,8 @@
 #include "battle/InGameScene.h"
 #include "battle/PauseView.h"
 #include "battle/actors/ActorManager.h"
+#include "battle/actors/PlayerActor.h"
+#include "battle/cards/CardSelectionViewController.h"
 #include "battle/enemies/EnemyActor.h"
 #include "battle/hud/StageProgressBar.h"
 #include "battle/map/StagePixelLoader.h"
@@ -318,6 +320,77 @@ TEST_F(StageDriverTest, AFreshStartWithoutASavedRunIsLoggedAndStartsAtTheOpening
     EXPECT_TRUE(Has("INCREASE_GOLD_INGAME=0"));
     EXPECT_TRUE(Has("MANA_GAUGE_INIT=10"));
     EXPECT_TRUE(Overlay(*stage)) << "white until the first fade-out";
+}
+
+// Listens from its creation, as the header and the gauges do, and keeps what it heard.
+class StartListener : public engine::ComponentT<StartListener> {
+public:
+    void OnCreated() override {
+        for (const char* key : {"INCREASE_GOLD_INGAME", "MANA_GAUGE_INIT"})
+            EventManager::Instance().Listen(key, engine::AnyRef(this),
+                                            [this](const std::string& k, const engine::AnyRef&, const BoxedValue&) {
+                                                heard.push_back(k + (started ? " after" : " before") + " its start");
+                                            });
+    }
+    void StartUp() override { started = true; }
+    void OnRemoved() override {
+        for (const char* key : {"INCREASE_GOLD_INGAME", "MANA_GAUGE_INIT"})
+            EventManager::Instance().Unlisten(key, engine::AnyRef(this));
+    }
+    bool started = false;
+    std::vector<std::string> heard;
+};
+
+TEST_F(StageDriverTest, EachStartModeBroadcastsToListenersMadeWithTheSceneAndOpensItsWay) {
+    struct Case {
+        const char* what;
+        BattleViewController::TestMode mode;
+        int major;
+        std::vector<std::string> heard;
+        bool fades;        // white at the first frame
+        bool minionChoice;  // the opening card choice once the fade is over
+    } cases[] = {
+        {"run of major 1", BattleViewController::TestMode::NONE, 1,
+         {"INCREASE_GOLD_INGAME before its start", "MANA_GAUGE_INIT before its start"}, true, true},
+        {"tutorial stage", BattleViewController::TestMode::NONE, 0,
+         {"INCREASE_GOLD_INGAME before its start", "MANA_GAUGE_INIT before its start"}, true, false},
+        {"stage test", BattleViewController::TestMode::STAGE_TEST, 2, {"MANA_GAUGE_INIT before its start"}, true, false},
+        {"actor test", BattleViewController::TestMode::ACTOR_TEST, 1, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StaticParams::ClearForTests();
+        StaticParams::SetValue("majorStage", c.major);
+        const BattleViewController::TestMode mode = c.mode;
+        const int major = c.major;
+        engine->Scenes().Register("2.InGame", [mode, major](engine::Scene& scene) {
+            BuildInGameScene(scene);
+            // The listener is built after the controller, so it starts after it too.
+            scene.CreateObject("StartListener").AddComponent<StartListener>();
+            auto* battle = scene.FindObjectOfType<BattleViewController>(true);
+            battle->m_TestMode = mode;
+            battle->m_MajorStage = major;
+            battle->m_MinorStage = 1;
+        });
+        engine->Scenes().LoadScene("2.InGame");
+        StepFrames(2);
+        auto* listener = engine::FindObjectOfType<StartListener>();
+        ASSERT_NE(listener, nullptr);
+        EXPECT_EQ(listener->heard, c.heard);
+        StageManager* stage = StageManager::Instance();
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->majorStage(), c.major);
+        EXPECT_EQ(Overlay(*stage), c.fades);
+        StepSeconds(2.5f);
+        auto* choice = engine::FindObjectOfType<CardSelectionViewController>(true);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->IsShowing(), c.minionChoice);
+        ASSERT_NE(PlayerActor::Instance(), nullptr);
+        if (c.mode == BattleViewController::TestMode::ACTOR_TEST) {
+            EXPECT_EQ(PlayerActor::Instance()->GetInfo().AttackRange, 0.f) << "the hero only watches";
+            EXPECT_FALSE(ActorManager::Instance()->IsPausedAll());
+        }
+    }
 }
 
 TEST_F(StageDriverTest, TheDeckStaysOpenWhileACardFliesBack) {
