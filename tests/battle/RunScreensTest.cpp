@@ -34,6 +34,7 @@
 #include "foundation/views/UiBuild.h"
 #include "playerdata/InventoryDatabase.h"
 #include "tests/battle/actors/BattleActorsFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 using namespace engine;
 
@@ -54,14 +55,9 @@ protected:
         Scene().CreateObject("Worker").AddComponent<CoroutineWorker>();
         Scene().CreateObject("Ads").AddComponent<AdsManager>();
         Scene().CreateObject("Network").AddComponent<NetworkChecker>();
-        GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
         std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        renderer = &CanvasRenderer::Ensure(*engine);
+        renderer = testing_support::OpenOffscreenCanvas(*engine, graphics, error);
+        if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
         Culture::SetCurrent("en-US");
 
         SceneObject& cam = Scene().CreateObject("Main Camera");

@@ -12,6 +12,7 @@
 #include "engine/platform/Settings.h"
 #include "foundation/LocalizationManager.h"
 #include "tests/lobby/EquipScreensFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
@@ -22,14 +23,9 @@ protected:
     static constexpr float kStep = 1.f / 15;  // frames drawn in software: fewer of them
     void SetUp() override {
         EquipScreensTest::SetUp();
-        GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
         std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        renderer = &CanvasRenderer::Ensure(*engine);
+        renderer = testing_support::OpenOffscreenCanvas(*engine, graphics, error);
+        if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
     }
     void TearDown() override {
         if (engine) engine->SetGraphics(nullptr);

@@ -10,6 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/ui/UiParticles.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -20,14 +21,8 @@ class CanvasParticlesTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
         std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        CanvasRenderer::Ensure(*engine);
+        if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
         FxSystem::Ensure(*engine);
     }
     void TearDown() override {

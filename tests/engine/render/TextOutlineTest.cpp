@@ -7,6 +7,7 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -17,14 +18,8 @@ class TextOutlineTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
         std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        CanvasRenderer::Ensure(*engine);
+        if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
     }
     void TearDown() override {
         if (engine) {

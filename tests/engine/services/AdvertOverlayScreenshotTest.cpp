@@ -11,6 +11,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/services/RewardedAds.h"
 #include "engine/services/ServiceSystems.h"
+#include "tests/support/OffscreenCanvas.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -21,14 +22,8 @@ class AdvertOverlayScreenshotTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
         std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        CanvasRenderer::Ensure(*engine);
+        if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
         AddServiceSystems(*engine);
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/services/ServiceSystems.h"
 #include "engine/services/Store.h"
+#include "tests/support/OffscreenCanvas.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -150,14 +151,8 @@ class StoreDialogScreenshotTest : public DesktopStoreTest {
 protected:
     void SetUp() override {
         DesktopStoreTest::SetUp();
-        GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
         std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        CanvasRenderer::Ensure(*engine);
+        if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
     }
     void TearDown() override {
         if (engine) engine->SetGraphics(nullptr);
