@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
+#include <nlohmann/json.hpp>
 #include <functional>
 
 #include "battle/combat/CastBuilder.h"
@@ -23,7 +25,10 @@
 #include "battle/enemies/SpawnExtension.h"
 #include "battle/stage/LootBuild.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/tween/TweenSystem.h"
 #include "tests/battle/actors/BattleActorsFixture.h"
 
@@ -380,6 +385,66 @@ TEST_F(BossesTest, TheBanditChargesOnlyWhileStandingAndRunsWithItsSound) {
     ASSERT_TRUE(sprint->attackStartCallback);
     ASSERT_TRUE(sprint->attackEndCallback);
     ASSERT_NE(bandit->GetComponent<SpawnExtension>(), nullptr);
+}
+
+TEST_F(BossesTest, AChargingGolemStopsDeadAtTheWall) {
+    SceneObject& wall = Scene().CreateObject("Wall");
+    wall.SetLayer(Layers::NameToLayer("Wall"));
+    wall.GetTransform().SetPosition({0, 0, 9});
+    wall.AddComponent<BoxCollider>()->SetSize({20, 1, 1});
+    hero->GetTransform().SetPosition({0, 0, 30});  // behind the wall, far out of reach
+    auto* golem = Spawn<EnemyGolemBoss1Actor>("BossGolem1", {0, 0, 0});
+    golem->GetTransform().SetRotation(Transform::FromEuler({0, 0, 0}));
+    golem->SpecialAttack()->SetProbability(0.f);
+    StepSeconds(0.6f);  // past the retry interval of its first try
+    golem->m_Target = hero;
+    golem->SpecialAttack()->SetProbability(1.f);
+    golem->SetState(Actor::State::IDLE);
+    golem->TrySpeicalAttack();
+    ASSERT_EQ(golem->state(), Actor::State::SKILL);
+    golem->SpecialAttack()->SetProbability(0.f);
+    StepSeconds(2.f);
+    const float z = golem->GetTransform().Position().z;
+    EXPECT_GT(z, 3.f) << "it ran";
+    EXPECT_LT(z, 9.f) << "not through the wall";
+    StepSeconds(0.5f);
+    EXPECT_NEAR(golem->GetTransform().Position().z, z, 1e-3f) << "stopped dead";
+}
+
+// Each boss's controller carries the triggers its code pulls and the clip events its code answers.
+TEST_F(BossesTest, EveryBossControllerHasTheTriggersAndEventsItsPatternsUse) {
+    struct Case {
+        const char* kind;
+        const char* controller;
+        std::vector<std::string> triggers, events;
+    } cases[] = {
+        {"BossGolem1", "boss_golem1", {"Attack", "GroundAttackTrigger", "SAStartTrigger", "SAStopTrigger"},
+         {"HitGround", "SpecialAttackStart", "SpecialAttackFinish", "SFootR"}},
+        {"BossGolem2", "boss_golem2", {"Attack", "AttackCastPunch"}, {"CastPunch", "Hit"}},
+        {"BossGolem3", "boss_golem3", {"AttackCastPunch", "Cast", "GroundAttack", "SAStartTrigger", "SAStopTrigger"},
+         {"CastPunch", "Cast", "HitGround", "SpecialAttackStart", "SpecialAttackFinish"}},
+        {"BossBandit2", "boss_bandit2", {"Attack", "SAStartTrigger", "SAStopTrigger"}, {"Spawn", "Hit"}},
+        {"BossPhantom2", "boss_phantom2", {"CastGround", "CastLaser"}, {"CastGround", "CastLaser"}},
+        {"BossShadow3", "boss_shadow3", {"CastMeteo", "CastSpread"}, {"CastMeteo", "CastSpread"}},
+        {"BossDN3", "boss_dn3", {"AttackProjectile", "AttackMeteo", "Summon"}, {"CastProjectile", "CastMeteo"}},
+        {"BossOrge3", "boss_orge3", {"Attack", "Cast"}, {"Hit", "Cast"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto text = Assets::LoadText(std::string("animators/") + c.controller + ".json");
+        ASSERT_TRUE(text);
+        nlohmann::json doc = nlohmann::json::parse(*text);
+        std::set<std::string> triggers, events;
+        for (const auto& p : doc["parameters"])
+            if (p["type"] == "trigger") triggers.insert(p["name"].get<std::string>());
+        for (const auto& s : doc["states"])
+            if (s.contains("clip") && s["clip"].contains("events"))
+                for (const auto& e : s["clip"]["events"]) events.insert(e["name"].get<std::string>());
+        for (const std::string& t : c.triggers) EXPECT_TRUE(triggers.count(t)) << t;
+        for (const std::string& e : c.events) EXPECT_TRUE(events.count(e)) << e;
+        SceneObject* tpl = TemplateRegistry::Instance().Get(c.kind);
+        ASSERT_EQ(tpl->GetComponentsInChildren<EnemyActor>(true).size(), 1u) << "one fighter";
+    }
 }
 
 }  // namespace
