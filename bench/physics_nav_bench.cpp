@@ -2,8 +2,20 @@
 // navigation mesh). Measured here (Release, a busy 15-core machine, mean of 5): 455 us before the
 // remaining distance came from the crowd's corners, the crowd took its measured defaults and
 // unturned bodies skipped their angle; 371 us after.
+//
+// BM_FixedStepEngineVersusRaw runs the raw libraries beside it. Measured the same way: 1.32x
+// the raw time with static bodies no longer visited each step; 1.16x once the arrival check
+// stopped walking the corridor while the last corner is still short of the end (engine ~279 us,
+// raw ~240 us). What is left: the second, empty Box2D step that brings the contacts to the new
+// positions (about 0.04x), and the engine's own bookkeeping (hooks, transforms, agent turning).
 #include <benchmark/benchmark.h>
 
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -69,9 +81,8 @@ void BuildArena(Scene& scene, NavMeshSurface*& surface) {
     surface = scene.CreateObject("Surface").AddComponent<NavMeshSurface>();
 }
 
-void BM_FixedStepWithCrowd(benchmark::State& state) {
-    Log::SetConsole(false);
-    Engine engine;
+// The arena with its mesh, 60 wandering bodies and a 60-agent crowd.
+void BuildCrowdScene(Engine& engine) {
     Scene& scene = engine.ActiveScene();
     PhysicsSystem::Of(engine);
     NavigationSystem::Of(engine);
@@ -93,11 +104,220 @@ void BM_FixedStepWithCrowd(benchmark::State& state) {
         o.AddComponent<CircleCollider>()->SetRadius(0.4f);
         o.AddComponent<Roamer>()->agent = o.AddComponent<NavAgent>();
     }
+}
+
+void BM_FixedStepWithCrowd(benchmark::State& state) {
+    Log::SetConsole(false);
+    Engine engine;
+    BuildCrowdScene(engine);
     // One frame of exactly one fixed step: PhysicsTicks, the world step, contacts, crowd update.
     for (int i = 0; i < 50; ++i) engine.Step(0.02f);
     for (auto _ : state) engine.Step(0.02f);
 }
 BENCHMARK(BM_FixedStepWithCrowd)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------
+// The same step done by the raw libraries: Box2D and DetourCrowd with the same bodies, sizes,
+// layer filters, navigation mesh, crowd settings and walkers, and nothing in between. Both are
+// stepped in one run, alternately, so the machine's load falls on both alike; the counters give
+// each one's time per step and the engine's time over the raw libraries'.
+
+// Box2D's own layer filter: a category bit per layer and the layers it meets, as the engine's
+// layer matrix says.
+b2Filter FilterFor(const PhysicsSystem& physics, int layer) {
+    b2Filter f;
+    f.categoryBits = uint16_t(1u << (layer % 16));
+    f.maskBits = 0;
+    for (int other = 0; other < 16; ++other)
+        if (physics.LayersInteract(layer, other)) f.maskBits |= uint16_t(1u << other);
+    return f;
+}
+
+class RawContacts : public b2ContactListener {
+public:
+    std::vector<b2Contact*> begins, ends;
+    void BeginContact(b2Contact* c) override { begins.push_back(c); }
+    void EndContact(b2Contact* c) override { ends.push_back(c); }
+    // Moved by their positions: nobody pushes anybody.
+    void PreSolve(b2Contact* c, const b2Manifold*) override { c->SetEnabled(false); }
+};
+
+struct RawBattle {
+    static constexpr float kDrivenMass = 1000.f;
+    b2World world{b2Vec2(0.f, 0.f)};
+    RawContacts contacts;
+    dtCrowd* crowd = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    RandomGenerator random{9};
+    struct Wanderer {
+        b2Body* body;
+        glm::vec2 pos, dir{1.f, 0.f};
+    };
+    struct Walker {
+        b2Body* body;
+        int agent;
+        glm::vec2 target;
+        bool hasPath = false;
+    };
+    std::vector<Wanderer> wanderers;
+    std::vector<Walker> walkers;
+
+    ~RawBattle() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+    }
+
+    b2Body* Body(b2BodyType type, glm::vec2 pos, b2Shape& shape, b2Filter filter) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(pos.x, pos.y);
+        def.fixedRotation = true;
+        def.gravityScale = 0.f;
+        def.allowSleep = false;
+        b2Body* body = world.CreateBody(&def);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.filter = filter;
+        fd.friction = 0.f;
+        fd.density = 1.f;
+        body->CreateFixture(&fd);
+        if (type == b2_dynamicBody) {
+            b2MassData md{kDrivenMass, b2Vec2(0, 0), 1.f};
+            body->SetMassData(&md);
+        }
+        return body;
+    }
+    void Box(const PhysicsSystem& physics, const char* layer, glm::vec2 pos, glm::vec2 size) {
+        b2PolygonShape box;
+        box.SetAsBox(size.x / 2, size.y / 2);
+        Body(b2_staticBody, pos, box, FilterFor(physics, Layers::NameToLayer(layer)));
+    }
+
+    // The arena of BuildArena, the engine's mesh and crowd settings, the same 60 + 60 walkers.
+    void Build(const PhysicsSystem& physics, const NavigationSystem& nav) {
+        world.SetContactListener(&contacts);
+        const float w = 1.f, d = 1.3f;
+        Box(physics, "Ground", {0, 19 * d / 2 - d / 2}, {11 * w, 19 * d});
+        Box(physics, "Wall", {-6, 12}, {1, 26});
+        Box(physics, "Wall", {6, 12}, {1, 26});
+        Box(physics, "Wall", {0, -1.3f}, {13, 1});
+        Box(physics, "Wall", {0, 25}, {13, 1});
+        RandomGenerator g(3);
+        for (int i = 0; i < 40; ++i) {
+            int col = g.Range(0, 11), row = g.Range(2, 19);
+            Box(physics, "Obstacles", {w * float(col - 5), d * float(row)}, {w, d});
+        }
+
+        const CrowdSettings& s = nav.Settings();
+        crowd = dtAllocCrowd();
+        crowd->init(NavigationSystem::kMaxAgents, s.maxAgentRadius, nav.Mesh()->Mesh());
+        dtObstacleAvoidanceParams p;
+        std::memcpy(&p, crowd->getObstacleAvoidanceParams(0), sizeof(p));
+        p.velBias = 0.5f;
+        p.adaptiveDivs = 5;
+        p.adaptiveRings = static_cast<unsigned char>(s.avoidanceRings);
+        p.adaptiveDepth = 1;
+        crowd->setObstacleAvoidanceParams(0, &p);
+        query = dtAllocNavMeshQuery();
+        query->init(nav.Mesh()->Mesh(), 2048);
+
+        b2CircleShape circle;
+        circle.m_radius = 0.4f;
+        for (int i = 0; i < 60; ++i) {
+            glm::vec2 pos{random.Range(-4.f, 4.f), random.Range(0.f, 23.f)};
+            wanderers.push_back({Body(b2_dynamicBody, pos, circle, FilterFor(physics, Layers::NameToLayer("Enemy"))), pos});
+        }
+        NavAgent defaults;  // the agents' parameters as an engine agent has them
+        dtCrowdAgentParams ap{};
+        ap.radius = defaults.radius();
+        ap.height = 2.f;
+        ap.maxAcceleration = defaults.acceleration();
+        ap.maxSpeed = defaults.speed();
+        ap.collisionQueryRange = s.collisionQueryRange;
+        ap.pathOptimizationRange = s.pathOptimizationRange;
+        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        ap.separationWeight = 0.5f + 2.5f * float(defaults.avoidancePriority()) / 99.f;
+        for (int i = 0; i < 60; ++i) {
+            glm::vec3 start{random.Range(-4.f, 4.f), 0, random.Range(0.f, 23.f)}, onMesh;
+            dtPolyRef ref = 0;
+            const float ext[3] = {2.f, 4.f, 2.f};
+            query->findNearestPoly(&start.x, ext, &filter, &ref, &onMesh.x);
+            int agent = crowd->addAgent(&onMesh.x, &ap);
+            walkers.push_back({Body(b2_dynamicBody, {onMesh.x, onMesh.z}, circle, FilterFor(physics, Layers::NameToLayer("Ally"))),
+                               agent, {0, 0}});
+        }
+    }
+
+    void Drive(b2Body* body, glm::vec2 target, float dt) {
+        b2Vec2 delta = b2Vec2(target.x, target.y) - body->GetPosition();
+        body->SetLinearVelocity((1.f / dt) * delta);
+    }
+
+    void Step(float dt) {
+        for (Wanderer& w : wanderers) {
+            if (random.Value() < 0.05f) w.dir = {random.Range(-1.f, 1.f), random.Range(-1.f, 1.f)};
+            w.pos = glm::clamp(w.pos + w.dir * 0.05f, glm::vec2(-5.f, 0.f), glm::vec2(5.f, 24.f));
+            Drive(w.body, w.pos, dt);
+        }
+        for (Walker& k : walkers) {
+            const dtCrowdAgent* ag = crowd->getAgent(k.agent);
+            Drive(k.body, {ag->npos[0], ag->npos[2]}, dt);
+        }
+        world.Step(dt, 8, 3);
+        contacts.begins.clear();
+        contacts.ends.clear();
+
+        // A new cell for every walker that has none or has arrived.
+        for (Walker& k : walkers) {
+            const dtCrowdAgent* ag = crowd->getAgent(k.agent);
+            if (k.hasPath && glm::distance(glm::vec2(ag->npos[0], ag->npos[2]), k.target) <= NavAgent::kArriveDistance) {
+                crowd->resetMoveTarget(k.agent);
+                k.hasPath = false;
+            }
+            if (k.hasPath) continue;
+            glm::vec3 want{random.Range(-5.f, 5.f), 0, random.Range(0.f, 24.f)}, onMesh;
+            dtPolyRef ref = 0;
+            const float ext[3] = {2.f, 4.f, 2.f};
+            if (dtStatusSucceed(query->findNearestPoly(&want.x, ext, &filter, &ref, &onMesh.x)) && ref &&
+                crowd->requestMoveTarget(k.agent, ref, &onMesh.x)) {
+                k.target = {onMesh.x, onMesh.z};
+                k.hasPath = true;
+            }
+        }
+        crowd->update(dt, nullptr);
+    }
+};
+
+void BM_FixedStepEngineVersusRaw(benchmark::State& state) {
+    Log::SetConsole(false);
+    Engine engine;
+    BuildCrowdScene(engine);
+    RawBattle raw;
+    raw.Build(PhysicsSystem::Of(engine), NavigationSystem::Of(engine));
+    for (int i = 0; i < 50; ++i) {
+        engine.Step(0.02f);
+        raw.Step(0.02f);
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, rawTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        engine.Step(0.02f);
+        auto t1 = Clock::now();
+        raw.Step(0.02f);
+        auto t2 = Clock::now();
+        engineTime += t1 - t0;
+        rawTime += t2 - t1;
+    }
+    double n = double(state.iterations());
+    double e = std::chrono::duration<double, std::micro>(engineTime).count() / n;
+    double r = std::chrono::duration<double, std::micro>(rawTime).count() / n;
+    state.counters["engine_us"] = e;
+    state.counters["raw_us"] = r;
+    state.counters["engine_over_raw"] = r > 0 ? e / r : 0.0;
+}
+BENCHMARK(BM_FixedStepEngineVersusRaw)->Unit(benchmark::kMicrosecond);
 
 void BM_NavMeshRebuild(benchmark::State& state) {
     Log::SetConsole(false);

@@ -19,7 +19,7 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::SetLayerRecursively(int layer) {
-    m_Layer = layer;
+    SetLayer(layer);
     for (auto& c : m_Children) c->SetLayerRecursively(layer);
 }
 
@@ -196,6 +196,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     } else if (scene) {
         m_Parent = nullptr;
         scene->AddRoot(std::move(self));
+    }
+    if (m_Transform.PoseWatched()) {
+        // A watched pose now also hangs on the new ancestors.
+        if (parent) parent->GetTransform().WatchPose();
+        Transform::NoteWatchedPoseChange();
     }
     if (worldPositionStays) {
         m_Transform.SetPosition(pos);

@@ -2,6 +2,7 @@
 // A node of a scene: name, tag, layer, active flag, children, transform and components.
 // Objects are owned by their parent (roots by their scene, template roots by the template
 // registry); everyone else holds `Ref`s.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,14 @@ public:
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
     int Layer() const { return m_Layer; }
-    void SetLayer(int layer) { m_Layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == m_Layer) return;
+        m_Layer = layer;
+        ++s_LayerChanges;
+    }
+    // Counts layer changes of all objects, so a reader of layers (the physics' filters) can
+    // tell that none changed without looking.
+    static uint64_t LayerChanges() { return s_LayerChanges; }
     void SetLayerRecursively(int layer);
 
     Transform& GetTransform() { return m_Transform; }
@@ -121,6 +129,7 @@ public:
     void RemoveComponent(Component* component);
 
 private:
+    static inline uint64_t s_LayerChanges = 0;
     static bool IsExactly(const Component* c, const std::type_info& type);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

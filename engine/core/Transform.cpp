@@ -37,11 +37,18 @@ glm::vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = Parent();
     m_LocalPosition = p ? p->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = Parent();
     m_LocalRotation = p ? glm::inverse(p->Rotation()) * world : world;
+    Moved();
+}
+
+void Transform::WatchPose() {
+    // The pose depends on every ancestor's: they are watched too.
+    for (Transform* t = this; t && !t->m_PoseWatched; t = t->Parent()) t->m_PoseWatched = true;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -95,7 +102,7 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(m_LocalRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { m_LocalRotation = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
 void Transform::LookAt(const glm::vec3& target) {
     glm::vec3 d = target - Position();

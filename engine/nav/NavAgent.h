@@ -42,6 +42,9 @@ public:
     // Corners from the agent to the end of its path (empty without one).
     std::vector<glm::vec3> path() const;
     float remainingDistance() const;
+    // remainingDistance() <= distance, without walking the corridor where a lower bound of the
+    // rest already says no.
+    bool RemainingAtMost(float distance) const;
     bool isStopped() const { return m_IsStopped; }
     void SetIsStopped(bool stopped);
     // Puts the agent (and its transform) on the mesh at `position`; the path ends.

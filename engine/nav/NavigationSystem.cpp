@@ -265,7 +265,7 @@ void NavigationSystem::AfterTick() {
             continue;
         }
         if (a->m_IsStopped || ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
-        if (a->remainingDistance() <= std::max(a->m_StoppingDistance, NavAgent::kArriveDistance)) {
+        if (a->RemainingAtMost(std::max(a->m_StoppingDistance, NavAgent::kArriveDistance))) {
             // Arrived: the path ends and the agent stands.
             m_Crowd->resetMoveTarget(a->m_CrowdIndex);
             dtVset(ag->vel, 0, 0, 0);
@@ -385,6 +385,25 @@ float NavAgent::remainingDistance() const {
     m_Remaining = rem;
     m_RemainingValid = true;
     return rem;
+}
+
+bool NavAgent::RemainingAtMost(float distance) const {
+    if (!m_RemainingValid && m_HasPath && m_System && m_CrowdIndex >= 0) {
+        const dtCrowdAgent* ag = m_System->Crowd()->getAgent(m_CrowdIndex);
+        if (!Pending(ag->targetState) && ag->ncorners > 0 && !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+            // The path goes on past the crowd's last corner, so the way to that corner is a
+            // lower bound of the rest: far from the end, no walk of the corridor is needed.
+            float bound = 0, px = ag->npos[0], pz = ag->npos[2];
+            for (int i = 0; i < ag->ncorners; ++i) {
+                float cx = ag->cornerVerts[i * 3], cz = ag->cornerVerts[i * 3 + 2];
+                bound += std::sqrt((cx - px) * (cx - px) + (cz - pz) * (cz - pz));
+                px = cx;
+                pz = cz;
+            }
+            if (bound > distance) return false;
+        }
+    }
+    return remainingDistance() <= distance;
 }
 
 void NavAgent::SetIsStopped(bool stopped) {

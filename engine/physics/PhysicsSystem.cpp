@@ -171,6 +171,12 @@ PhysicsBody& PhysicsSystem::BodyFor(Collider& collider, SceneObject*& bodyOwner)
     rec->angle = def.angle;
     PhysicsBody& ref = *rec;
     m_Bodies.emplace(key, std::move(rec));
+    if (ref.mode == PhysicsBody::Mode::Static) {
+        m_StaticBodies.push_back(&ref);
+        bodyOwner->GetTransform().WatchPose();
+    } else {
+        m_MovingBodies.push_back(&ref);
+    }
     return ref;
 }
 
@@ -280,8 +286,14 @@ void PhysicsSystem::DestroyFixture(Collider& collider) {
     if (--rec->colliders <= 0) {
         uint64_t key = rec->owner.Key();
         m_World->DestroyBody(rec->body);
+        ForgetBody(*rec);
         m_Bodies.erase(key);
     }
+}
+
+void PhysicsSystem::ForgetBody(PhysicsBody& rec) {
+    auto& list = rec.mode == PhysicsBody::Mode::Static ? m_StaticBodies : m_MovingBodies;
+    if (auto it = std::find(list.begin(), list.end(), &rec); it != list.end()) list.erase(it);
 }
 
 void PhysicsSystem::RebindBelow(SceneObject& root) {
@@ -313,16 +325,21 @@ void PhysicsSystem::FixedStep(float dt) {
 
 void PhysicsSystem::DriveBodies(float dt) {
     m_Solved.clear();
-    for (Collider* c : m_Colliders) {
-        int layer = c->Owner().Layer();
-        if (layer != c->m_CachedLayer || m_RefilterAll) {
-            c->m_CachedLayer = layer;
-            if (c->m_Fixture) c->m_Fixture->Refilter();
+    // Only when some object changed its layer since the last look.
+    if (m_RefilterAll || SceneObject::LayerChanges() != m_LayersSeen) {
+        m_LayersSeen = SceneObject::LayerChanges();
+        for (Collider* c : m_Colliders) {
+            int layer = c->Owner().Layer();
+            if (layer != c->m_CachedLayer || m_RefilterAll) {
+                c->m_CachedLayer = layer;
+                if (c->m_Fixture) c->m_Fixture->Refilter();
+            }
         }
     }
     m_RefilterAll = false;
 
-    for (auto& [key, recPtr] : m_Bodies) {
+    SyncStaticBodies();
+    for (PhysicsBody* recPtr : m_MovingBodies) {
         PhysicsBody& rec = *recPtr;
         SceneObject* owner = rec.owner.Get();
         if (!owner) continue;
@@ -344,10 +361,6 @@ void PhysicsSystem::DriveBodies(float dt) {
         if (mode == PhysicsBody::Mode::Solved && (!rb || rb->IsKinematic())) mode = PhysicsBody::Mode::Driven;
         rec.pushed = mode == PhysicsBody::Mode::Solved;
 
-        if (mode == PhysicsBody::Mode::Static) {
-            if ((target - cur).LengthSquared() > 1e-10f || turned) body->SetTransform(target, angle);
-            continue;
-        }
         if (mode == PhysicsBody::Mode::Driven) {
             b2Vec2 delta = target - cur;
             if (delta.Length() > kTeleportDistance) {
@@ -507,17 +520,21 @@ void PhysicsSystem::Deliver() {
 
 void PhysicsSystem::SyncStaticBodies() const {
     // Props are often placed right after they are made, and asked about in the same frame.
-    for (auto& [key, rec] : m_Bodies) {
-        if (rec->mode != PhysicsBody::Mode::Static) continue;
-        SceneObject* owner = rec->owner.Get();
-        if (!owner) continue;
-        const Transform& t = owner->GetTransform();
-        b2Vec2 target = ToB2(t.Position());
-        float angle = AngleOf(t);
-        if ((target - rec->body->GetPosition()).LengthSquared() > 1e-10f ||
-            std::fabs(AngleDelta(angle, rec->body->GetAngle())) > 1e-5f)
-            rec->body->SetTransform(target, angle);
-    }
+    // Nothing to do while no watched transform moved since the last look.
+    if (Transform::WatchedPoseChanges() == m_StaticPosesSeen) return;
+    m_StaticPosesSeen = Transform::WatchedPoseChanges();
+    for (PhysicsBody* rec : m_StaticBodies) SyncStaticBody(*rec);
+}
+
+void PhysicsSystem::SyncStaticBody(PhysicsBody& rec) const {
+    SceneObject* owner = rec.owner.Get();
+    if (!owner) return;
+    const Transform& t = owner->GetTransform();
+    b2Vec2 target = ToB2(t.Position());
+    float angle = AngleOf(t);
+    if ((target - rec.body->GetPosition()).LengthSquared() > 1e-10f ||
+        std::fabs(AngleDelta(angle, rec.body->GetAngle())) > 1e-5f)
+        rec.body->SetTransform(target, angle);
 }
 
 bool PhysicsSystem::Accepts(const Collider& c, const QueryFilter& f) const {

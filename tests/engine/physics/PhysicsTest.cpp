@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -487,6 +490,49 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheirObjectAndRotateWithIt) {
             EXPECT_TRUE(o.isTrigger);
         }
     EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+namespace {
+
+// Static bodies are not looked at in steps where nothing they hang on moved; one that did move
+// follows: by its own transform, by an ancestor's, by a new parent's, and after a step in which
+// nothing moved at all.
+TEST_F(PhysicsTest, AStaticBodyFollowsEveryWayItsPoseChanges) {
+    SceneObject& holder = Scene().CreateObject("Holder");
+    SceneObject& wall = holder.CreateChild("Wall");
+    wall.SetLayer(L("Wall"));
+    Box(wall, {1, 1, 1});
+    SceneObject& other = Scene().CreateObject("Other");
+    other.GetTransform().SetPosition({0, 0, 20});
+    FixedFrame();
+    auto bodyAt = [&] {
+        b2Vec2 p = physics->BodyOf(*wall.GetComponent<Collider>())->body->GetPosition();
+        return glm::vec2(p.x, p.y);
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> move;
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {"nothing moved", [] {}, {0, 0}},
+        {"its own transform", [&] { wall.GetTransform().SetPosition({2, 0, 0}); }, {2, 0}},
+        {"its parent's", [&] { holder.GetTransform().SetLocalPosition({1, 0, 1}); }, {3, 1}},
+        {"a new parent", [&] { wall.SetParent(&other, false); }, {2, 20}},
+        {"the new parent's", [&] { other.GetTransform().SetPosition({0, 0, 10}); }, {2, 10}},
+        {"its own turn", [&] { wall.GetTransform().SetLocalEulerAngles({0, 90, 0}); }, {2, 10}},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        FixedFrame();
+        glm::vec2 at = bodyAt();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-4f) << c.how;
+        EXPECT_NEAR(at.y, c.expected.y, 1e-4f) << c.how;
+    }
+    EXPECT_NEAR(std::fabs(physics->BodyOf(*wall.GetComponent<Collider>())->body->GetAngle()), glm::radians(90.f), 1e-3f)
+        << "turned on the ground plane";
 }
 
 }  // namespace
