@@ -1,9 +1,7 @@
 #include "lobby/GameScenes.h"
 
 #include "battle/InGameScene.h"
-#include "battle/actors/HeroTemplates.h"
-#include "battle/actors/MinionTemplates.h"
-#include "battle/combat/CastTemplates.h"
+#include "battle/RowTemplates.h"
 #include "engine/core/Engine.h"
 #include "lobby/MainScene.h"
 #include "lobby/SplashScene.h"
@@ -11,12 +9,8 @@
 
 
 void RegisterGameScenes(engine::Engine& engine) {
-    // The equipment models the item tables name, for the battle and the lobby's preview.
-    EnsureEquipmentTemplates();
-    // The casts the weapons, enemies and bosses fire, named by the same tables.
-    EnsureCastTemplates();
-    // The minion fighters the minion items name.
-    EnsureMinionTemplates();
+    // What the rows name: item models (also the lobby's preview), casts, minions, enemy kinds.
+    RegisterRowTemplates();
     auto& scenes = engine.Scenes();
     scenes.Register("0.Splash", BuildSplashScene);
     scenes.Register("1.Main", BuildMainScene);

@@ -6,8 +6,14 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "battle/RowTemplates.h"
 #include "engine/StandardSystems.h"
 #include "engine/assets/SceneValues.h"
+#include "engine/assets/TemplateReferences.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/db/Column.h"
+#include "engine/db/Table.h"
+#include "engine/db/TableDatabase.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Settings.h"
 #include "foundation/LocalizationManager.h"
@@ -90,6 +96,39 @@ TEST_F(DataCheckTest, EveryTemplateFileIsWellFormed) {
         ASSERT_FALSE(values.is_discarded()) << "not JSON";
         EXPECT_EQ(TreeFault(values), "");
     }
+}
+
+// Every template a row of the shipped database names is one the game registers.
+TEST_F(DataCheckTest, EveryTemplateARowNamesIsRegistered) {
+    engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
+    RegisterRowTemplates();
+    size_t checked = 0;
+    auto missing = engine::UnresolvedTemplateReferences(engine::TableDatabase::Instance(),
+                                                        engine::TemplateRegistry::Instance(), &checked);
+    EXPECT_GT(checked, 50u);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " unresolved, the first: " << missing.front();
+    engine::TableDatabase::ResetInstance();
+}
+
+// A row naming a template nobody registers is reported with its table, column and row; a row
+// naming none passes.
+TEST_F(DataCheckTest, ABrokenTemplateReferenceIsReported) {
+    engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
+    RegisterRowTemplates();
+    auto& db = engine::TableDatabase::Instance();
+    engine::DbTable* weapons = db.TableByName("WeaponTemplate");
+    ASSERT_NE(weapons, nullptr);
+    engine::TemplateColumn* prefab = nullptr;
+    for (size_t c = 0; c < weapons->ColumnCount(); ++c)
+        if (weapons->ColumnAt(c).Name() == "prefab") prefab = static_cast<engine::TemplateColumn*>(&weapons->ColumnAt(c));
+    ASSERT_NE(prefab, nullptr);
+    ASSERT_GE(weapons->Count(), 2);
+    prefab->Set(0, engine::TemplateRef{"NoSuchModel"});
+    prefab->Set(1, engine::TemplateRef{});
+    auto missing = engine::UnresolvedTemplateReferences(db, engine::TemplateRegistry::Instance());
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0], "WeaponTemplate.prefab of " + weapons->RowAt(0)->Name() + ": NoSuchModel");
+    engine::TableDatabase::ResetInstance();
 }
 
 }  // namespace
