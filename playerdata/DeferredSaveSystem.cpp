@@ -15,3 +15,7 @@ void DeferredSaveSystem::EndOfFrame() {
 void DeferredSaveSystem::OnApplicationPause(bool paused) {
     if (paused && Database::HasUnsavedChanges()) Database::SavePending();
 }
+
+void DeferredSaveSystem::OnSceneUnloading(engine::Scene&) {
+    if (Database::HasUnsavedChanges()) Database::SavePending();
+}

@@ -11,4 +11,6 @@ public:
     const char* SystemName() const override { return "DeferredSave"; }
     void EndOfFrame() override;
     void OnApplicationPause(bool paused) override;
+    // A scene that goes takes nothing unsaved with it.
+    void OnSceneUnloading(engine::Scene& scene) override;
 };

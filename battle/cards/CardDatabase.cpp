@@ -242,5 +242,7 @@ void CardDatabase::EquipCard(const Card& card, bool value) {
     engine::DbEntity* row = id ? table->RowById(*id) : nullptr;
     if (!row) return;
     engine::EntityCast<E_CardList>(row)->f_isUsing(value);
-    Save();
+    // Written with the frame's other changes (and at once on leaving the scene, going to the
+    // background or quitting): switching cards in the deck screen is no reason for a write each.
+    SaveLater();
 }

@@ -47,8 +47,9 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 void Transform::WatchPose() {
-    // The pose depends on every ancestor's: they are watched too.
-    for (Transform* t = this; t && !t->m_PoseWatched; t = t->Parent()) t->m_PoseWatched = true;
+    // The pose depends on every ancestor's: they are watched too. The whole chain, every time:
+    // a copy of a watched object starts watched under ancestors that are not.
+    for (Transform* t = this; t; t = t->Parent()) t->m_PoseWatched = true;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -2,8 +2,11 @@
 // unowned draw, and what each kind does when played and when replayed.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/cards/Card.h"
 #include "battle/cards/CardDatabase.h"
+#include "playerdata/Database.h"
 #include "battle/cards/ComparersCardTile.h"
 #include "engine/platform/Culture.h"
 #include "foundation/LocalizationManager.h"
@@ -216,7 +219,45 @@ TEST_F(CardModelTest, GetCardFindsTheFirstRowContainingTheKeyAndEquipSaves) {
     EXPECT_FALSE(db.HasSaveFile());
     db.EquipCard(*db.GetCardById(IdText(1)), true);
     EXPECT_TRUE(db.GetCardById(IdText(1))->Row()->f_isUsing());
+    EXPECT_FALSE(db.HasSaveFile()) << "written with the frame's other changes";
+    Step();
     EXPECT_TRUE(db.HasSaveFile());
+}
+
+// Equipping several cards in one frame writes once; a change still pending when the scene goes,
+// the game goes to the background or the engine ends is written then.
+TEST_F(CardModelTest, EquippingSavesOncePerFrameAndNeverLosesAChange) {
+    LoadCards({CardRow(1, "CARD_HERO_HEAL_1", "PlayerUse_Heal_0.3", false), CardRow(2, "CARD_HERO_HEAL_2", "PlayerUse_Heal_0.3", false)});
+    CardDatabase& db = CardDatabase::Instance();
+    const uint64_t writes = Database::WriteCount();
+    db.EquipCard(*db.GetCardById(IdText(1)), true);
+    db.EquipCard(*db.GetCardById(IdText(2)), true);
+    db.EquipCard(*db.GetCardById(IdText(2)), false);
+    EXPECT_EQ(Database::WriteCount(), writes);
+    Step();
+    EXPECT_EQ(Database::WriteCount(), writes + 1);
+    EXPECT_FALSE(Database::HasUnsavedChanges());
+
+    struct Case {
+        const char* when;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the scene goes", [&] { engine->Scenes().UnloadAll(*engine); }},
+        {"the game goes to the background", [&] { engine->ApplicationPause(true); }},
+        {"the engine ends", [&] { engine.reset(); }},
+    };
+    bool equipped = false;
+    for (const Case& c : cases) {
+        equipped = !equipped;
+        db.EquipCard(*db.GetCardById(IdText(2)), equipped);
+        ASSERT_TRUE(Database::HasUnsavedChanges()) << c.when;
+        const uint64_t before = Database::WriteCount();
+        c.leave();
+        EXPECT_FALSE(Database::HasUnsavedChanges()) << c.when;
+        EXPECT_EQ(Database::WriteCount(), before + 1) << c.when;
+        if (!engine) engine = std::make_unique<engine::Engine>();
+    }
 }
 
 // ---------------------------------------------------------------- effects
