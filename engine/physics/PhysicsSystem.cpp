@@ -174,8 +174,6 @@ PhysicsBody& PhysicsSystem::BodyFor(Collider& collider, SceneObject*& bodyOwner)
     if (ref.mode == PhysicsBody::Mode::Static) {
         m_StaticBodies.push_back(&ref);
         bodyOwner->GetTransform().WatchPose();
-    } else {
-        m_MovingBodies.push_back(&ref);
     }
     return ref;
 }
@@ -292,8 +290,9 @@ void PhysicsSystem::DestroyFixture(Collider& collider) {
 }
 
 void PhysicsSystem::ForgetBody(PhysicsBody& rec) {
-    auto& list = rec.mode == PhysicsBody::Mode::Static ? m_StaticBodies : m_MovingBodies;
-    if (auto it = std::find(list.begin(), list.end(), &rec); it != list.end()) list.erase(it);
+    if (rec.mode != PhysicsBody::Mode::Static) return;
+    if (auto it = std::find(m_StaticBodies.begin(), m_StaticBodies.end(), &rec); it != m_StaticBodies.end())
+        m_StaticBodies.erase(it);
 }
 
 void PhysicsSystem::RebindBelow(SceneObject& root) {
@@ -339,7 +338,10 @@ void PhysicsSystem::DriveBodies(float dt) {
     m_RefilterAll = false;
 
     SyncStaticBodies();
-    for (PhysicsBody* recPtr : m_MovingBodies) {
+    // In the bodies' own order (it decides the order of the teleports Box2D pairs from, and so
+    // of the events): a static entry costs one compare.
+    for (auto& [key, recPtr] : m_Bodies) {
+        if (recPtr->mode == PhysicsBody::Mode::Static) continue;
         PhysicsBody& rec = *recPtr;
         SceneObject* owner = rec.owner.Get();
         if (!owner) continue;

@@ -172,9 +172,9 @@ private:
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<Listener> m_Listener;
     std::unordered_map<uint64_t, std::unique_ptr<PhysicsBody>> m_Bodies;  // by owner handle
-    // The same bodies by kind, in creation order: each step drives the moving ones; the static
-    // ones only when a watched transform moved (see Transform::WatchPose).
-    std::vector<PhysicsBody*> m_MovingBodies, m_StaticBodies;
+    // The static bodies, in creation order: synced only when a watched transform moved (see
+    // Transform::WatchPose); each step drives the others.
+    std::vector<PhysicsBody*> m_StaticBodies;
     mutable uint64_t m_StaticPosesSeen = 0;  // Transform::WatchedPoseChanges() when last synced
     uint64_t m_LayersSeen = 0;               // SceneObject::LayerChanges() when last refiltered
     std::vector<Collider*> m_Colliders;
