@@ -153,9 +153,9 @@ def build():
         locomotion([("Attack", "Attack")], run_events=feet) + [attack("Attack", 0.9, ((0.45, "Cast"),))] + deaths(),
         DEATH_ANY)
 
-    # Enemies: the attack clip derives the damage per attack at its start.
-    melee = ((0.0, "AssignDamageIfNotAssigned"), (0.4, "Hit"))
-    ranged = ((0.0, "AssignDamageIfNotAssigned"), (0.45, "Cast"))
+    # Enemies: the damage per attack comes from the stage's share, so the clips derive none.
+    melee = ((0.4, "Hit"),)
+    ranged = ((0.45, "Cast"),)
     out["enemy_melee"] = controller("EnemyMelee", BASE_PARAMS,
                                     locomotion([("Attack", "Attack")]) + [attack("Attack", 0.9, melee)] + deaths(),
                                     DEATH_ANY)
@@ -173,6 +173,11 @@ def build():
     add_sa_start(s, "SAShot")
     out["enemy_multishot"] = controller("EnemyMultiShot", BASE_PARAMS + SA_PARAMS, s, DEATH_ANY)
 
+    # The fire breather: the attack state's enter and exit raise and drop the breath; no Hit.
+    out["enemy_breath"] = controller("EnemyBreath", BASE_PARAMS,
+                                     locomotion([("Attack", "Attack")]) + [attack("Attack", 1.2, ())] + deaths(),
+                                     DEATH_ANY)
+
     # Ghost and goblin: hidden until "Appear"; leaving the appear state ends the block.
     s = [state("Hidden", clip(1.0, True), [], [to("Appear", trig("Appear"))]),
          state("Appear", clip(0.8), ["AppearSMB"], [to("Idle", exit_time=1.0)])]
@@ -181,7 +186,7 @@ def build():
                                      default="Hidden")
 
     big_feet = ((0.0, "MoveStartEvent"), (0.2, "SFootR"), (0.5, "SFootL"))
-    ground = ((0.0, "AssignDamageIfNotAssigned"), (0.6, "HitGround"))
+    ground = ((0.6, "HitGround"),)
     punch = ((0.5, "CastPunch"),)
     s = locomotion([("Attack", "Attack"), ("GroundAttackTrigger", "GroundAttack")], run_events=big_feet)
     s += [attack("Attack", 1.0, melee), attack("GroundAttack", 1.2, ground)] + sprint_states(None, True) + deaths()

@@ -102,15 +102,15 @@ const KindRow kKinds[] = {
     {"EnemyDNKnight", "capsule", "grid", Color(0.35f, 0.4f, 0.55f, 1), "KN", 1.3f, "animators/enemy_melee", "", false, false},
     {"EnemyDNSorcerer", "star", "dots", Color(0.55f, 0.2f, 0.7f, 1), "SO", 1.0f, "animators/enemy_ranged", "EnemyGuidedBolt", false, false},
     {"EnemyEvilMushroom", "circle", "dots", Color(0.85f, 0.2f, 0.25f, 1), "MU", 0.9f, "animators/enemy_melee", "", false, false},
-    {"EnemyGhost", "heart", "solid", Color(0.8f, 0.85f, 0.95f, 1), "GH", 0.8f, "animators/enemy_melee", "", true, false},
-    {"EnemyGoblin", "triangle", "checker", Color(0.4f, 0.6f, 0.2f, 1), "GO", 0.9f, "animators/enemy_melee", "", false, false},
+    {"EnemyGhost", "heart", "solid", Color(0.8f, 0.85f, 0.95f, 1), "GH", 0.8f, "animators/enemy_appear", "", true, false},
+    {"EnemyGoblin", "triangle", "checker", Color(0.4f, 0.6f, 0.2f, 1), "GO", 0.9f, "animators/enemy_appear", "", false, false},
     {"EnemyGuard", "box", "stripes", Color(0.7f, 0.6f, 0.3f, 1), "GU", 1.2f, "animators/enemy_ranged", "EnemyBolt", false, false},
-    {"EnemyNymph", "heart", "dots", Color(0.3f, 0.75f, 0.7f, 1), "NY", 0.9f, "animators/enemy_ranged", "EnemyGuidedBolt", false, false},
+    {"EnemyNymph", "heart", "dots", Color(0.3f, 0.75f, 0.7f, 1), "NY", 0.9f, "animators/enemy_ranged", "EnemyGuidedBolt", true, false},
     {"EnemyShade", "capsule", "solid", Color(0.25f, 0.2f, 0.3f, 1), "SH", 1.0f, "animators/enemy_melee", "", false, false},
     {"EnemyTarget", "ring", "solid", Color(0.9f, 0.85f, 0.2f, 1), "TG", 1.0f, "animators/enemy_melee", "", false, false},
-    {"EnemyWolf", "circle", "stripes", Color(0.55f, 0.55f, 0.6f, 1), "WO", 1.0f, "animators/enemy_melee", "", false, false},
+    {"EnemyWolf", "circle", "stripes", Color(0.55f, 0.55f, 0.6f, 1), "WO", 1.0f, "animators/enemy_breath", "", false, false},
     {"EnemyBatChild", "diamond", "dots", Color(0.55f, 0.4f, 0.7f, 1), "BC", 0.5f, "animators/enemy_melee", "", true, false},
-    {"EnemyGhostChild", "heart", "dots", Color(0.85f, 0.9f, 1.f, 1), "GC", 0.55f, "animators/enemy_melee", "", true, false},
+    {"EnemyGhostChild", "heart", "dots", Color(0.85f, 0.9f, 1.f, 1), "GC", 0.55f, "animators/enemy_appear", "", true, false},
     {"EnemyDNKnightBoss", "capsule", "checker", Color(0.3f, 0.35f, 0.6f, 1), "KB", 1.3f, "animators/enemy_melee", "", false, false},
     {"BossGolem1", "box", "checker", Color(0.5f, 0.45f, 0.4f, 1), "G1", 2.4f, "animators/boss_golem1", "", false, true},
     {"BossGolem2", "box", "grid", Color(0.45f, 0.5f, 0.55f, 1), "G2", 2.4f, "animators/boss_golem2", "", false, true},
@@ -210,6 +210,7 @@ void BuildKind(SceneObject& root, const KindRow& k, E_EnemyInfo* row, float stag
     if (special) look.animator = special->animator;
     // A boss's own fighter goes on first; the shared dressing then finds it.
     if (k.boss) BossTemplates::AddFighter(root, k.kind);
+    else AddKind(root, k.kind);
     EnemyActor& enemy = Build<EnemyActor>(root, look);
     if (FighterLook* body = root.GetComponent<FighterLook>())
         if (SpriteRenderer* shape = body->m_Body.Get()) {
@@ -233,6 +234,7 @@ void BuildKind(SceneObject& root, const KindRow& k, E_EnemyInfo* row, float stag
     // The row gives the damage per attack; the clip does not derive it.
     enemy.m_IsDamageAssigned = true;
     if (k.boss) BossTemplates::Dress(root, enemy, k.kind, major);
+    else DressKind(root, enemy, k.kind);
 }
 
 const KindRow* FindKind(const std::string& kind) {
@@ -277,11 +279,15 @@ void RegisterPlainKinds() {
     const std::map<std::string, E_EnemyInfo*> rows = StageRows(1);
     float stageHealth = 0, stageDps = 0;
     StageOneTotals(stageHealth, stageDps);
-    for (const KindRow& k : kKinds) {
-        if (registry.Has(k.kind)) continue;
+    auto registerKind = [&](const KindRow& k) {
+        if (registry.Has(k.kind)) return;
         E_EnemyInfo* row = RowOf(rows, k.kind);
         registry.Register(k.kind, [&](SceneObject& root) { BuildKind(root, k, row, stageHealth, stageDps, 1); });
-    }
+    };
+    // The children first: their parents' templates point at them.
+    for (const KindRow& k : kKinds)
+        if (IsChildKind(k.kind)) registerKind(k);
+    for (const KindRow& k : kKinds) registerKind(k);
     // The boss stages' copies are many and each stage needs a few: made when a map asks.
     ActorManager::SetTemplateMaker(&MakeNamedVariant);
 }

@@ -27,6 +27,15 @@ Fighter& Build(engine::SceneObject& root, const Look& look);
 // The shared part, for a fighter already on `root`.
 void Dress(engine::SceneObject& root, EnemyActor& fighter, const Look& look);
 
+// The kind's own fighter component on a template root, before the shared dressing (none for
+// a name without one: the plain EnemyActor is added then).
+EnemyActor* AddKind(engine::SceneObject& root, const std::string& kind);
+// The kind's own parts after the dressing: child templates, hit volumes, the throw preview,
+// the run sound, the breath.
+void DressKind(engine::SceneObject& root, EnemyActor& enemy, const std::string& kind);
+// The templates a parent kind splits into.
+bool IsChildKind(const std::string& kind);
+
 // The templates of every enemy kind and boss under the names the stage rows use ("EnemyClub",
 // "BossGolem1", ...), with the stage-1 row's numbers and weights that keep a stage-1 fighter at them.
 void RegisterPlainKinds();

@@ -8,4 +8,9 @@ bool IsInBound(const glm::vec3& position, float margin) {
     StageManager* stage = StageManager::Instance();
     return !stage || stage->IsInBound(position, margin);
 }
+
+bool IsOutsideMap(const glm::vec3& position, float margin) {
+    StageManager* stage = StageManager::Instance();
+    return stage && stage->HasMap() && !stage->IsInBound(position, margin);
+}
 }  // namespace EnemyWorld

@@ -5,11 +5,23 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <typeinfo>
+#include <vector>
 
 #include "battle/actors/FighterBody.h"
 #include "battle/actors/HeroTemplates.h"
 #include "battle/combat/CastBuilder.h"
 #include "battle/enemies/EnemyActor.h"
+#include "battle/enemies/EnemyBatActor.h"
+#include "battle/enemies/EnemyDNKnightActor.h"
+#include "battle/enemies/EnemyDaggerActor.h"
+#include "battle/enemies/EnemyGhostActor.h"
+#include "battle/enemies/EnemyGoblinActor.h"
+#include "battle/enemies/EnemyGuardActor.h"
+#include "battle/enemies/EnemyPlainKinds.h"
+#include "battle/enemies/EnemyWolfActor.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "battle/enemies/EnemyTemplate.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/db/TableDatabase.h"
@@ -64,7 +76,8 @@ TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
             }
         } else {
             EXPECT_EQ(shoots, tpl.GetComponent<CastBuilder>() != nullptr);
-            EXPECT_EQ(enemy.m_AttackByCollision, !shoots);
+            // The practice target hurts nobody at all.
+            EXPECT_EQ(enemy.m_AttackByCollision, !shoots && kind != "EnemyTarget");
         }
         if (!enemy.m_IsBoss && row->f_attackRange() > 5.f) {
             EXPECT_TRUE(shoots);
@@ -131,6 +144,92 @@ TEST(EnemyKinds, EveryLoaderNamesAKindWithItsMajorStagesNumbers) {
     EXPECT_EQ(EnemyTemplate::MakeNamedVariant("BossGolem1"), nullptr);
     EXPECT_EQ(EnemyTemplate::MakeNamedVariant("BossGolem1_Major"), nullptr);
     EXPECT_EQ(EnemyTemplate::MakeNamedVariant("Nobody_Major2"), nullptr);
+    registry.Clear();
+}
+
+// What a kind's code needs of its controller: a state that carries a behaviour (or an event),
+// and the parameters it sets.
+struct Need {
+    const char* state;
+    const char* behaviourOrEvent;
+};
+struct KindCheck {
+    const char* kind;
+    const std::type_info& type;
+    const char* controller;
+    std::vector<Need> needs;
+    std::vector<const char*> parameters;
+};
+
+bool StateHas(const AnimatorState& state, const std::string& what) {
+    for (const std::string& b : state.behaviours)
+        if (b == what) return true;
+    if (state.clip)
+        for (const AnimationEvent& e : state.clip->events)
+            if (e.name == what) return true;
+    return false;
+}
+
+TEST(EnemyKinds, EachTemplateCarriesItsKindAndItsControllerHasWhatTheKindUses) {
+    TemplateRegistry& registry = TemplateRegistry::Instance();
+    registry.Clear();
+    EnemyTemplate::RegisterPlainKinds();
+    const std::vector<Need> melee = {{"Attack", "AttackSMB"}, {"Attack", "Hit"}, {"Idle", "IdleSMB"}};
+    const std::vector<Need> ranged = {{"Attack", "AttackSMB"}, {"Attack", "Cast"}, {"Idle", "IdleSMB"}};
+    const std::vector<Need> appear = {{"Hidden", ""}, {"Appear", "AppearSMB"}, {"Attack", "Hit"}};
+    const std::vector<Need> sprint = {{"SAStart", "SpecialAttackStartSMB"}, {"SARun", ""},
+                                      {"SAFinish", "SpecialAttackFinishSMB"}, {"Attack", "Hit"}};
+    const KindCheck checks[] = {
+        {"EnemyArcher", typeid(EnemyArcherActor), "EnemyRanged", ranged, {}},
+        {"EnemyBat", typeid(EnemyBatActor), "EnemyMelee", melee, {}},
+        {"EnemyBatChild", typeid(EnemyBatActor), "EnemyMelee", melee, {}},
+        {"EnemyClub", typeid(EnemyClubActor), "EnemyMelee", melee, {}},
+        {"EnemyDagger", typeid(EnemyDaggerActor), "EnemyRanged", ranged, {}},
+        {"EnemyDNCatapult", typeid(EnemyDNCatapultActor), "EnemyRanged", ranged, {}},
+        {"EnemyDNCrossbow", typeid(EnemyDNCrossbowActor), "EnemyMultiShot",
+         {{"SAShot", "SpecialAttackSMB"}, {"SAShot", "Cast"}, {"Attack", "Cast"}}, {"SAStartTrigger"}},
+        {"EnemyDNKnight", typeid(EnemyDNKnightActor), "EnemySprint", sprint, {"SAStartTrigger", "SAStopTrigger", "SAMultiplier"}},
+        {"EnemyDNKnightBoss", typeid(EnemyDNKnightActor), "EnemySprint", sprint, {"SAStartTrigger", "SAStopTrigger", "SAMultiplier"}},
+        {"EnemyDNSorcerer", typeid(EnemyDNSorcererActor), "EnemyRanged", ranged, {}},
+        {"EnemyEvilMushroom", typeid(EnemyEvilMushroomActor), "EnemyMelee", melee, {}},
+        {"EnemyGhost", typeid(EnemyGhostActor), "EnemyAppear", appear, {"Appear"}},
+        {"EnemyGhostChild", typeid(EnemyGhostActor), "EnemyAppear", appear, {"Appear"}},
+        {"EnemyGoblin", typeid(EnemyGoblinActor), "EnemyAppear", appear, {"Appear"}},
+        {"EnemyGuard", typeid(EnemyGuardActor), "EnemyRanged", ranged, {}},
+        {"EnemyNymph", typeid(EnemyNymphActor), "EnemyRanged", ranged, {}},
+        {"EnemyShade", typeid(EnemyShadeActor), "EnemyMelee", melee, {}},
+        {"EnemyTarget", typeid(EnemyTargetActor), "EnemyMelee", melee, {}},
+        {"EnemyWolf", typeid(EnemyWolfActor), "EnemyBreath", {{"Attack", "AttackSMB"}, {"Idle", "IdleSMB"}}, {}},
+    };
+    for (const KindCheck& c : checks) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(registry.Has(c.kind));
+        SceneObject& tpl = *registry.Get(c.kind);
+        std::vector<EnemyActor*> fighters = tpl.GetComponentsInChildren<EnemyActor>(true);
+        ASSERT_EQ(fighters.size(), 1u);
+        EXPECT_TRUE(typeid(*fighters[0]) == c.type);
+        auto* animator = tpl.GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        const AnimatorController* controller = animator->Controller();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->name, c.controller);
+        const AnimatorLayer& layer = controller->layers.at(0);
+        for (const Need& n : c.needs) {
+            const int at = layer.FindState(n.state);
+            ASSERT_GE(at, 0) << n.state;
+            if (n.behaviourOrEvent[0]) {
+                EXPECT_TRUE(StateHas(layer.states[size_t(at)], n.behaviourOrEvent)) << n.state << " " << n.behaviourOrEvent;
+            }
+        }
+        for (const char* p : c.parameters) EXPECT_GE(controller->FindParameter(p), 0) << p;
+        // The breath is the wolf's blow: its attack strikes by no Hit of its own.
+        if (c.type == typeid(EnemyWolfActor)) {
+            EXPECT_FALSE(StateHas(layer.states[size_t(layer.FindState("Attack"))], "Hit"));
+        }
+        // The stage's share sets the damage: no enemy clip derives one.
+        for (const AnimatorState& state : layer.states)
+            EXPECT_FALSE(StateHas(state, "AssignDamageIfNotAssigned")) << state.name;
+    }
     registry.Clear();
 }
 
