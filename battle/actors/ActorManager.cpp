@@ -207,9 +207,19 @@ void ActorManager::ClearAllEnemies() {
 }
 
 void ActorManager::KillAllEnemy() {
+    // A kind that splits on death leaves children behind: they go in the next pass, so a
+    // kill-all leaves no one standing (each fighter still dies once).
     std::vector<Actor*> actors;
-    Collect(m_EnemyPool.Get(), actors);
-    for (Actor* a : actors) a->Kill();
+    for (int pass = 0; pass < 8; ++pass) {
+        Collect(m_EnemyPool.Get(), actors);
+        bool anyAlive = false;
+        for (Actor* a : actors)
+            if (!a->IsDead()) {
+                anyAlive = true;
+                a->Kill();
+            }
+        if (!anyAlive) return;
+    }
 }
 
 void ActorManager::AssignBossHealthBar(Lumbra::ProgressBar* bar, bool showOwnHealthBar) {

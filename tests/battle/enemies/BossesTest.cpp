@@ -266,8 +266,13 @@ TEST_F(BossesTest, TheSummonersDeathKillsEveryEnemyOnceAndClearsTheStageOnce) {
         count += e.key == "KILL_ENEMY_COUNT";
         player += e.key == "KILL_ENEMY_PLAYER";
     }
-    EXPECT_EQ(count, standing) << "every one once";
-    EXPECT_EQ(player, standing) << "each as killed by the hero";
+    // A summon that splits on death adds its children, who go too.
+    int fallen = 0;
+    for (auto& child : enemyRoot->Children())
+        if (auto* e = child->GetComponent<EnemyActor>(); e && e->IsDead()) ++fallen;
+    EXPECT_GE(fallen, standing);
+    EXPECT_EQ(count, fallen) << "every one once";
+    EXPECT_EQ(player, fallen) << "each as killed by the hero";
     EXPECT_EQ(manager->GetEnemyCount(), 0);
     golem->Kill();
     StepSeconds(6.f);
@@ -277,7 +282,7 @@ TEST_F(BossesTest, TheSummonersDeathKillsEveryEnemyOnceAndClearsTheStageOnce) {
         clears += e.key == "CARD_SELECTION_SHOW" || e.key == "CLEAR_MINOR_STAGE";
         count += e.key == "KILL_ENEMY_COUNT";
     }
-    EXPECT_EQ(count, standing) << "no second death";
+    EXPECT_EQ(count, fallen) << "no second death";
     EXPECT_EQ(clears, 1);
 }
 
