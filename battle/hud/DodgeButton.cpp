@@ -16,12 +16,17 @@ void DodgeButton::OnCreated() {
     auto answer = [this](const std::string&, const AnyRef&, const BoxedValue& v) { OnMana(v.AsInt()); };
     bus.Listen("MANA_USE_FINISH", this, answer);
     bus.Listen("MANA_GAUGE_INCREASE_FINISH", this, answer);
+    // The run's starting mana is set after the button's start (the battle start broadcasts it),
+    // and the gauge answers a set with no finish event: without this the button stayed gray with
+    // a full gauge until the first mana change.
+    bus.Listen("MANA_GAUGE_INIT", this, answer);
 }
 
 void DodgeButton::OnRemoved() {
     EventManager& bus = EventManager::Instance();
     bus.Unlisten("MANA_USE_FINISH", this);
     bus.Unlisten("MANA_GAUGE_INCREASE_FINISH", this);
+    bus.Unlisten("MANA_GAUGE_INIT", this);
 }
 
 int DodgeButton::Mana() const {

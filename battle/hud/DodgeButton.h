@@ -1,7 +1,8 @@
 #pragma once
 // The minion rescue: for one mana every living minion heals a third of its health and flashes
 // its shield, then the button cools down for ten seconds (a dark overlay unwinds over it). It is
-// pressable only when cooled down and affordable; affordability follows the mana gauge's answers.
+// pressable only when cooled down and affordable; affordability follows the mana gauge's answers
+// and the run's starting mana.
 #include "engine/core/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

@@ -138,6 +138,19 @@ TEST_F(GaugesTest, DodgeCoolsDownTenSecondsAndFollowsTheMana) {
     EXPECT_TRUE(button.interactable());
 }
 
+TEST_F(GaugesTest, DodgeFollowsTheStartingManaSetAfterItsStart) {
+    engine::Button& button = *dodge().m_Button.Get();
+    struct Case {
+        int init;
+        bool pressable;
+    } cases[] = {{10, true}, {0, false}, {1, true}, {-1, false}};
+    for (const Case& c : cases) {
+        EventManager::Instance().Broadcast("MANA_GAUGE_INIT", BoxedValue(c.init));
+        EXPECT_EQ(button.interactable(), c.pressable) << c.init;
+        EXPECT_EQ(button.normalColor == engine::Color::White(), c.pressable) << c.init;
+    }
+}
+
 TEST_F(GaugesTest, FeverAtTheFifteenthKillOnceThenTwelveSecondsOfIgnoredKills) {
     int full = 0, empty = 0;
     hud.fever->Initialize([&] { ++empty; }, [&] { ++full; });
