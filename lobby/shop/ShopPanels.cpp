@@ -24,6 +24,7 @@
 #include "lobby/shop/LootBox.h"
 #include "lobby/shop/ShopCardBoxController.h"
 #include "lobby/shop/ShopGemController.h"
+#include "lobby/shop/CurrencyFlyIns.h"
 #include "lobby/shop/ShopGoldController.h"
 #include "lobby/shop/ShopLootBoxController.h"
 #include "lobby/shop/ShopLootBoxResultView.h"
@@ -488,8 +489,26 @@ void ConnectShopView(VoView& shopView, SceneObject& header) {
     SceneObject* coin = header.Find("CoinIcon");
     SceneObject* gem = header.Find("GemIcon");
     SceneObject* cardPoint = header.Find("CardPointIcon");
-    if (auto* gold = panel.GetComponentInChildren<ShopGoldController>(true)) gold->m_GoldDestination = coin;
-    if (auto* cards = panel.GetComponentInChildren<ShopCardBoxController>(true)) cards->m_CardPointDestination = cardPoint;
+    auto* gold = panel.GetComponentInChildren<ShopGoldController>(true);
+    auto* cards = panel.GetComponentInChildren<ShopCardBoxController>(true);
+    if (gold) gold->m_GoldDestination = coin;
+    if (cards) cards->m_CardPointDestination = cardPoint;
+    // Currency credited elsewhere flies in from the screen's middle. The controllers sit on the
+    // header, which is always up, since the shop tab is usually closed when a run's gold arrives.
+    if (gold && cards) {
+        SceneObject* canvas = gold->m_CanvasRoot.Get();
+        SceneObject& center = UiBuild::Centered(*canvas, "FlyInCenter", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* coins = header.AddComponent<CoinAnimationController>();
+        coins->m_CanvasRoot = canvas;
+        coins->m_GoldPrefab = gold->m_GoldPrefab;
+        coins->m_GoldDestination = coin;
+        coins->m_CenterTrans = &center;
+        auto* points = header.AddComponent<CardPointAnimationController>();
+        points->m_CanvasRoot = canvas;
+        points->m_CardPointPrefab = cards->m_CardPointPrefab;
+        points->m_CardPointDestination = cardPoint;
+        points->m_CenterTrans = &center;
+    }
     if (auto* gems = panel.GetComponentInChildren<ShopGemController>(true)) gems->m_GemDestination = gem;
     for (ShopSpecialPack* pack : panel.GetComponentsInChildren<ShopSpecialPack>(true)) {
         pack->m_GemDestination = gem;

@@ -11,6 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
+#include "battle/hud/HeaderViewController.h"
 #include "lobby/LobbyController.h"
 #include "lobby/shop/BoxTimer.h"
 #include "lobby/shop/IAPManager.h"
@@ -107,6 +108,36 @@ TEST_F(ShopTest, PaidOffersTakeThePriceOnceAndRefuseWhatTheGemsNoLongerCover) {
         StepSeconds(2.f, 0.1f);
         if (result->Owner().ActiveInHierarchy()) result->Close();
     }
+}
+
+// Gold a run brought home and the tutorial's card points arrive credited; the header, still
+// showing the old balance, counts up only when the flying icons reach it.
+TEST_F(ShopTest, CreditedCurrencyFliesIntoTheHeaderWithTheShopClosed) {
+    OpenLobby();
+    UserInfoDatabase& u = UserInfoDatabase::Instance();
+    u.AddGold(12000 - u.GetGold());
+    u.AddCardPoint(3 - u.GetCardPoint());
+    auto* header = Scene().FindObjectOfType<HeaderViewController>();
+    ASSERT_NE(header, nullptr);
+    EventManager& bus = EventManager::Instance();
+    bus.Broadcast("UPDATE_GOLD", BoxedValue(11500));
+    bus.Broadcast("UPDATE_CARDPOINT", BoxedValue(0));
+    Record("INCREASE_GOLD");
+    Record("INCREASE_CARDPOINT");
+    bus.Broadcast("PLAY_GOLD_GETTER_ANIMATION", BoxedValue(500));
+    bus.Broadcast("PLAY_CARDPOINT_GETTER_ANIMATION", BoxedValue(3));
+    StepSeconds(1.4f);
+    EXPECT_EQ(Count("INCREASE_GOLD"), 0);
+    EXPECT_EQ(header->m_GoldText.Get()->text(), "11,500");
+    StepSeconds(2.6f);
+    ASSERT_EQ(Count("INCREASE_GOLD"), 1);
+    ASSERT_EQ(Count("INCREASE_CARDPOINT"), 1);
+    for (const auto& e : events) EXPECT_EQ(e.value.AsInt(), e.key == "INCREASE_GOLD" ? 500 : 3) << e.key;
+    EXPECT_EQ(header->m_GoldText.Get()->text(), "12,000");
+    EXPECT_EQ(header->m_CardPointText.Get()->text(), "3");
+    EXPECT_EQ(u.GetGold(), 12000);  // the fly-in never credits
+    EXPECT_EQ(u.GetCardPoint(), 3);
+    EXPECT_FALSE(ErrorLogged());
 }
 
 TEST_F(ShopTest, AGoldBoxIsStoredBeforeItLandsAndTheRevealStartsTwoSecondsAfterTheLanding) {
@@ -306,7 +337,9 @@ TEST_F(ShopTest, TheBoxOpensThroughItsAnimatorAndHighGradesPlayTheirParticles) {
         EXPECT_EQ(single->m_ShineParticleSystem->Owner().ActiveInHierarchy(), c.shine);
         EXPECT_EQ(single->m_ShineParticleSystem->IsPlaying(), c.shine);
         EXPECT_EQ(single->m_DustParticleSystem->IsPlaying(), c.dust);
-        if (c.shine) EXPECT_GT(single->m_ShineParticleSystem->ParticleCount(), 0u);
+        if (c.shine) {
+            EXPECT_GT(single->m_ShineParticleSystem->ParticleCount(), 0u);
+        }
     }
 }
 
