@@ -5,6 +5,7 @@
 #include <set>
 
 #include "battle/actors/FighterBody.h"
+#include "battle/enemies/EnemyKindParts.h"
 #include "battle/enemies/EnemyTemplate.h"
 #include "battle/stage/LootBuild.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -91,6 +92,7 @@ TEST_F(EnemyRosterScreenshotTest, EveryTemplateIsLaidOut) {
     for (EnemyActor* e : all) {
         ASSERT_NE(e, nullptr);
         e->SetPause(true);
+        EnemyKindParts::SetVisible(*e, true);  // ghosts and goblins hide for their first seconds
         auto* look = e->GetComponent<FighterLook>();
         ASSERT_NE(look, nullptr);
         ASSERT_NE(look->m_Body.Get(), nullptr);
