@@ -38,11 +38,9 @@ engine::SpriteRenderer& Sprite(SceneObject& o, const char* shape, glm::vec2 size
 }
 
 // A burst of sparks for hits.
-SceneObject& Sparks(SceneObject& parent, const char* name, const Color& color, float size) {
-    SceneObject& o = parent.CreateChild(name);
+engine::ParticleSystem& AddSparkBurst(SceneObject& o, const Color& color, float size) {
     auto* ps = o.AddComponent<engine::ParticleSystem>();
     ps->m_Duration = 0.35f;
-    ps->m_Loop = false;
     ps->m_StartLifetime = 0.3f;
     ps->m_StartSpeed = 3.f;
     ps->m_StartSize = size;
@@ -51,6 +49,12 @@ SceneObject& Sparks(SceneObject& parent, const char* name, const Color& color, f
     ps->m_BurstCount = 10;
     ps->m_Shape = engine::ParticleSystem::EmitShape::Sphere;
     ps->SetSortingOrder(40);
+    return *ps;
+}
+
+SceneObject& Sparks(SceneObject& parent, const char* name, const Color& color, float size) {
+    SceneObject& o = parent.CreateChild(name);
+    AddSparkBurst(o, color, size);
     return o;
 }
 
@@ -75,18 +79,7 @@ ProjectileMover& Flying(SceneObject& root, const char* shape, glm::vec2 size, co
 }
 
 void RegisterHitSparks(const char* name, const Color& color) {
-    RegisterOnce(name, [color](SceneObject& root) {
-        auto* ps = root.AddComponent<engine::ParticleSystem>();
-        ps->m_Duration = 0.35f;
-        ps->m_StartLifetime = 0.3f;
-        ps->m_StartSpeed = 3.f;
-        ps->m_StartSize = 0.16f;
-        ps->m_StartColor = color;
-        ps->m_RateOverTime = 0.f;
-        ps->m_BurstCount = 10;
-        ps->m_Shape = engine::ParticleSystem::EmitShape::Sphere;
-        ps->SetSortingOrder(40);
-    });
+    RegisterOnce(name, [color](SceneObject& root) { AddSparkBurst(root, color, 0.16f); });
 }
 
 void RegisterWeaponShots() {
