@@ -110,6 +110,46 @@ bool StepPoint(StepContext& c, const char* key, glm::vec2& out) {
 
 std::string Field(const json& step, const char* key) { return step.at(key).get<std::string>(); }
 
+// ---- tapping a button ----
+
+// "Root/.../Name": where an object sits, for a failure that names it.
+std::string ObjectPath(const engine::SceneObject& object) {
+    std::string path = object.Name();
+    for (const engine::SceneObject* o = object.Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
+    return path;
+}
+
+// Where a finger on the button's rectangle reaches the button itself: the middle, else the
+// first point of a 3x3 grid over it that nothing covers. On failure `why` names what is in the
+// way at the middle (a guided overlay, a popup) or says that nothing takes a tap there.
+bool ButtonTapPoint(engine::Button& button, glm::vec2& out, std::string& why) {
+    engine::RectTransform* rect = button.Owner().GetComponent<engine::RectTransform>();
+    if (!rect) {
+        why = "has no rectangle";
+        return false;
+    }
+    auto corners = rect->WorldCorners();
+    glm::vec2 low = corners[0], high = corners[2];
+    auto reaches = [&button](glm::vec2 p, engine::Graphic*& hit) {
+        hit = engine::UiSystem::Raycast(p);
+        return engine::FindHandlerUp<engine::IPointerClickHandler>(hit ? &hit->Owner() : nullptr) == &button;
+    };
+    engine::Graphic* atMiddle = nullptr;
+    static constexpr float kAcross[] = {0.5f, 0.25f, 0.75f};
+    for (float fy : kAcross)
+        for (float fx : kAcross) {
+            glm::vec2 p = low + (high - low) * glm::vec2(fx, fy);
+            engine::Graphic* hit = nullptr;
+            if (reaches(p, hit)) {
+                out = p;
+                return true;
+            }
+            if (fx == 0.5f && fy == 0.5f) atMiddle = hit;
+        }
+    why = atMiddle ? "is covered by '" + ObjectPath(atMiddle->Owner()) + "'" : "takes no tap (nothing on the canvas answers there)";
+    return false;
+}
+
 // ---- conditions: what the wait steps wait for, and what "steer" steers until ----
 
 struct Condition {
@@ -127,10 +167,13 @@ const std::map<std::string, Condition>& Conditions() {
                        [](const json& s) { return "object '" + Field(s, "object") + "' was still active"; }}},
         {"wait_text", {[](StepContext& c, const json& s) { return TextShown(c.engine, Field(s, "text")); },
                        [](const json& s) { return "no text showing \"" + Field(s, "text") + "\""; }}},
+        // Pressable as a player would: interactable, and a tap on it reaches it (nothing covers it,
+        // it is not still fading in).
         {"wait_button", {[](StepContext& c, const json& s) {
-                             engine::SceneObject* o = FindActiveObject(c.engine, Field(s, "button"));
-                             engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
-                             return b && b->IsInteractable();
+                             engine::Button* b = FindActiveButton(c.engine, Field(s, "button"));
+                             glm::vec2 ignored;
+                             std::string why;
+                             return b && b->IsInteractable() && ButtonTapPoint(*b, ignored, why);
                          },
                          [](const json& s) { return "button '" + Field(s, "button") + "' could not be pressed"; }}},
         // Broadcast since the step before this one began (so an action's own event counts).
@@ -226,6 +269,35 @@ int CountAnalytics(const std::string& event, const json& parameters) {
         count += all;
     }
     return count;
+}
+
+// "press" on a named button: a player's tap, down on one frame and up on the next, through the
+// canvas's pointer path, so whatever covers the button takes the tap and the step says so. The
+// finger waits while the button still moves (a popup growing in): a tap that lifts off a button
+// that slid away from under it is no click.
+StepState TapButton(StepContext& c) {
+    std::string name = Field(c.step, "button");
+    if (c.phase == 1) {
+        glm::vec2 p = c.point;
+        c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
+        return StepState::Done;
+    }
+    engine::Button* button = FindActiveButton(c.engine, name);
+    if (!button) return c.Fail("no active button '" + name + "'");
+    if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
+    std::string why;
+    glm::vec2 p;
+    if (!ButtonTapPoint(*button, p, why)) return c.Fail("button '" + name + "' " + why);
+    bool still = c.frame > 0 && p == c.point;
+    c.point = p;
+    if (!still) {
+        constexpr int64_t kSettleFrames = 120;
+        if (c.frame >= kSettleFrames) return c.Fail("button '" + name + "' kept moving for " + std::to_string(kSettleFrames) + " frames");
+        return StepState::Running;
+    }
+    c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
+    c.phase = 1;
+    return StepState::Running;
 }
 
 // ---- the hand ----
@@ -424,15 +496,7 @@ const std::map<std::string, StepHandler>& StepKinds() {
             return c.frame + 1 >= c.step.value("count", int64_t{1}) ? StepState::Done : StepState::Running;
         };
         k["press"] = [](StepContext& c) {
-            if (c.step.contains("button")) {
-                std::string name = Field(c.step, "button");
-                engine::SceneObject* object = FindActiveObject(c.engine, name);
-                engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-                if (!button) return c.Fail("no active button '" + name + "'");
-                if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
-                button->Press();
-                return StepState::Done;
-            }
+            if (c.step.contains("button")) return TapButton(c);
             glm::vec2 p;
             if (!StepPoint(c, "at", p)) return StepState::Running;
             c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
