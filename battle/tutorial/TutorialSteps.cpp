@@ -3,6 +3,7 @@
 #include "battle/actors/PlayerActor.h"
 #include "battle/cards/CardManager.h"
 #include "battle/tutorial/TutorialView.h"
+#include "battle/tutorial/TutorialViewSteps.h"
 #include "engine/platform/Settings.h"
 #include "foundation/EventManager.h"
 #include "foundation/StaticParams.h"
@@ -12,11 +13,20 @@ namespace {
 void Log(const char* name) { AnalyticsManager::Instance().LogEvent(name); }
 void Send(const char* key, int value) { EventManager::Instance().Broadcast(key, BoxedValue(value)); }
 
-// The guided overlay's next step, a second after the step has loaded (game time).
-void ShowNextGuideLater(engine::Component& step, const engine::Ref<TutorialView>& view) {
+// The guided overlay's step of kind Guide, a second after the stage step has loaded (game
+// time). It is picked by kind rather than as the next one: a player who walked on without opening
+// the deck, or a run opened at a later step, would otherwise be shown the step before.
+template <class Guide>
+void ShowGuideLater(engine::Component& step, const engine::Ref<TutorialView>& view) {
     engine::Ref<TutorialView> target = view;
     step.Invoke("ShowNextTutorial", 1.f, [target] {
-        if (TutorialView* v = target.Get()) v->ShowNextTutorial(true);
+        TutorialView* v = target.Get();
+        if (!v) return;
+        int idx = v->IndexOfStep<Guide>();
+        if (idx < 0)
+            v->ShowNextTutorial(true);
+        else
+            v->StartTutorialAtIndex(idx);
     });
 }
 }  // namespace
@@ -60,7 +70,7 @@ void Tutorial04Info::Load() {
     OpenWay();
     if (CardManager* cards = CardManager::Instance()) cards->RestoreMyCardsFromId({kGivenCard});
     Send("MANA_GAUGE_INCREASE", 10);
-    ShowNextGuideLater(*this, m_TutorialView);
+    ShowGuideLater<Tutorial1OpenDeck>(*this, m_TutorialView);
 }
 
 void Tutorial05Info::Load() {
@@ -117,5 +127,5 @@ void TutorialDodgeInfo::Load() {
         }
     }
     Send("MANA_GAUGE_INCREASE", 3);
-    ShowNextGuideLater(*this, m_TutorialView);
+    ShowGuideLater<TutorialView_PressDodge>(*this, m_TutorialView);
 }

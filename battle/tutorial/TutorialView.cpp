@@ -60,12 +60,17 @@ void TutorialView::ShowNextTutorial(bool withFade) {
 
 void TutorialView::StartTutorialAtIndex(int idx) {
     if (idx < 0 || idx >= static_cast<int>(m_Tutorials.size())) return;
+    if (idx != m_CurrTutorialIdx) CloseCurrentStep();
     ShowView(true);
     ShowStep(idx);
 }
 
 void TutorialView::Hide() {
     Show(false);
+    CloseCurrentStep();
+}
+
+void TutorialView::CloseCurrentStep() {
     if (m_CurrTutorialIdx >= 0 && m_CurrTutorialIdx < static_cast<int>(m_Tutorials.size()))
         if (InteractiveTutorial* step = m_Tutorials[static_cast<size_t>(m_CurrTutorialIdx)].Get()) step->Close();
 }

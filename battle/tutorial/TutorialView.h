@@ -30,7 +30,15 @@ public:
 
     // The next step; past the last one the view hides. Nothing while skipping is blocked.
     void ShowNextTutorial(bool withFade);
+    // Shows step idx; a step still on screen is closed first, so its hand does not stay out.
     void StartTutorialAtIndex(int idx);
+    // The place of the first step of kind T in the list, or -1.
+    template <class T>
+    int IndexOfStep() const {
+        for (size_t i = 0; i < m_Tutorials.size(); ++i)
+            if (dynamic_cast<T*>(m_Tutorials[i].Get())) return static_cast<int>(i);
+        return -1;
+    }
     // Hides the view and closes the current step.
     void Hide();
     bool IsCompleteAllTutorials() const;
@@ -74,5 +82,6 @@ public:
 private:
     void ShowStep(int idx);
     void ShowView(bool withFade);
+    void CloseCurrentStep();
     bool m_TouchEnabled = false;
 };

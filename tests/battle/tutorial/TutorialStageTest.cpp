@@ -209,7 +209,7 @@ TEST_F(TutorialStageTest, StageHintsQueueShowOnceAndEndForGood) {
 class TutorialGuideTest : public TutorialStageTest {
 protected:
     void SetUp() override {
-        startMinor = 3;
+        if (startMinor == 0) startMinor = 3;
         TutorialStageTest::SetUp();
         pointer = std::make_unique<ui_test::Pointer>(*engine);
         view = FindObjectOfType<TutorialView>(true);
@@ -333,6 +333,61 @@ TEST_F(TutorialGuideTest, CloseBeforeTheHandIsOutLeavesNoHand) {
     StepSeconds(0.5f);
     EXPECT_FALSE(view->GetComponent<Tutorial1OpenDeck>()->m_TouchGuideInstance.Get());
     for (TouchGuide* hand : Scene().FindObjectsOfType<TouchGuide>(true)) EXPECT_FALSE(hand->Owner().ActiveInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The minion button's step follows the dodge stage however the player got there: opened at that
+// stage directly, or after walking on from step 04 without opening the deck.
+TEST_F(TutorialGuideTest, WalkingPastTheDeckStepStillPointsAtTheMinionButtonLater) {
+    StageManager* stage = StageManager::Instance();
+    for (int i = 0; i < 300 && !view->Owner().ActiveSelf(); ++i) StepFrames(1);
+    StepSeconds(0.3f);
+    ASSERT_EQ(view->currentIndex(), 0) << "the deck step is out; the player walks on without it";
+    auto* openDeck = view->GetComponent<Tutorial1OpenDeck>();
+    ASSERT_TRUE(openDeck->m_TouchGuideInstance.Get());
+    stage->GoToNextStage();  // minor 4, a fight
+    StepSeconds(2.f);
+    ActorManager::Instance()->PauseAll(false);
+    ActorManager::Instance()->KillAllEnemy();
+    StepSeconds(3.f);
+    auto* selection = FindObjectOfType<CardSelectionViewController>(true);
+    for (int i = 0; i < 3 && selection->IsShowing(); ++i) {
+        selection->Close();
+        StepSeconds(1.f);
+    }
+    stage->GoToNextStage();
+    StepSeconds(2.5f);
+    ASSERT_EQ(stage->minorStage(), 5);
+    ASSERT_TRUE(view->Owner().ActiveSelf());
+    EXPECT_EQ(view->currentIndex(), view->IndexOfStep<TutorialView_PressDodge>());
+    EXPECT_FALSE(openDeck->m_TouchGuideInstance.Get()) << "the deck step's hand is put away";
+    auto* dodge = FindObjectOfType<DodgeButton>(true);
+    glm::vec2 dodgeAt = Centre(dodge->Owner());
+    glm::vec2 hole = Centre(view->m_UnmaskArea->Owner());
+    EXPECT_NEAR(hole.x, dodgeAt.x, 1.f);
+    EXPECT_NEAR(hole.y, dodgeAt.y, 1.f);
+}
+
+class TutorialDodgeStartTest : public TutorialGuideTest {
+protected:
+    TutorialDodgeStartTest() { startMinor = 5; }
+};
+
+TEST_F(TutorialDodgeStartTest, OpeningAtTheDodgeStagePointsAtTheMinionButton) {
+    ASSERT_EQ(StageManager::Instance()->minorStage(), 5);
+    for (int i = 0; i < 300 && !view->Owner().ActiveSelf(); ++i) StepFrames(1);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(view->Owner().ActiveSelf());
+    EXPECT_EQ(view->currentIndex(), view->IndexOfStep<TutorialView_PressDodge>());
+    EXPECT_FALSE(view->GetComponent<Tutorial1OpenDeck>()->m_TouchGuideInstance.Get());
+    auto* dodge = FindObjectOfType<DodgeButton>(true);
+    glm::vec2 dodgeAt = Centre(dodge->Owner());
+    glm::vec2 hole = Centre(view->m_UnmaskArea->Owner());
+    EXPECT_NEAR(hole.x, dodgeAt.x, 1.f);
+    EXPECT_NEAR(hole.y, dodgeAt.y, 1.f);
 }
 
 }  // namespace
