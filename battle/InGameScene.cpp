@@ -8,6 +8,7 @@
 #include "battle/actors/SpecialAttackFactory.h"
 #include "battle/GameManager.h"
 #include "battle/PauseView.h"
+#include "foundation/LocalizationManager.h"
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/BattleActorsScene.h"
 #include "battle/actors/MainCameraController.h"
@@ -181,10 +182,13 @@ StageProgressBar& BuildProgressBar(SceneObject& hud) {
     return *bar;
 }
 
-engine::Button& AddButton(SceneObject& parent, const char* name, const char* sprite, const char* label) {
+// The text of a key; the language is fixed for the process, so labels are filled once when built.
+std::string Localized(const char* key) { return LocalizationManager::Instance().LocalizedText(key); }
+
+engine::Button& AddButton(SceneObject& parent, const char* name, const char* sprite, const std::string& label) {
     SceneObject& obj = UiBuild::Centered(parent, name, kCenter, {}, {});
     UiBuild::AddImage(obj, Color::White(), sprite);
-    UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, 40, Color::White());
+    UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, 40, Color::White()).FitDownTo(0.7f);
     return *obj.AddComponent<engine::Button>();
 }
 
@@ -291,17 +295,17 @@ void BuildInGameScene(engine::Scene& scene) {
     UiBuild::AddImage(pauseObj, Color::Clear());
     auto* pause = pauseObj.AddComponent<PauseView>();
     pause->m_StartWithActive = false;
-    UiBuild::AddLabel(UiBuild::Centered(pauseObj, "Title", kCenter, {}, {}), "PAUSE", 40, Color::White());
+    UiBuild::AddLabel(UiBuild::Centered(pauseObj, "Title", kCenter, {}, {}), Localized("INGAME_PAUSE_TITLE"), 40, Color::White());
     pause->m_UsedCardView.Reset(cards.usedCards);
     auto* gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>();
     gameManager->m_PauseView.Reset(pause);
     engine::Ref<GameManager> gm(gameManager);
     engine::Ref<PauseView> pv(pause);
-    AddButton(pauseObj, "Continue", "button_green", "Continue")
+    AddButton(pauseObj, "Continue", "button_green", Localized("INGAME_PAUSE_RESUME"))
         .onClick.AddPersistentListener([gm] {
             if (GameManager* g = gm.Get()) g->Resume();
         });
-    AddButton(pauseObj, "Lobby", "button_red", "Lobby")
+    AddButton(pauseObj, "Lobby", "button_red", Localized("INGAME_PAUSE_LOBBY"))
         .onClick.AddPersistentListener([pv] {
             if (PauseView* p = pv.Get()) p->GoToLobby();
         });
@@ -326,11 +330,11 @@ void BuildInGameScene(engine::Scene& scene) {
         battle->m_IsLegendMode = StageTest().legend;
     }
     engine::Ref<BattleViewController> bvc(battle);
-    AddButton(hud, "HealButton", "button_green", "HEAL")
+    AddButton(hud, "HealButton", "button_green", Localized("INGAME_SKILL_HEAL"))
         .onClick.AddPersistentListener([bvc] {
             if (BattleViewController* b = bvc.Get()) b->Heal();
         });
-    AddButton(hud, "MeteoButton", "button_red", "METEOR")
+    AddButton(hud, "MeteoButton", "button_red", Localized("INGAME_SKILL_METEOR"))
         .onClick.AddPersistentListener([bvc] {
             if (BattleViewController* b = bvc.Get()) b->Meteo();
         });

@@ -100,6 +100,7 @@ StageButton& BuildStageButton(SceneObject& map, int index, const MajorStageInfo&
     SceneObject& title = UiBuild::Rect(obj, "Title", {0, 0}, {1, 0}, {0.5f, 0}, {0, 38}, {-6, 34});
     LocalizedText& titleText = LobbyUi::AddLocalizedLabel(title, info.nameLocalizationKey, 24, Color::White());
     titleText.SetWrap(false);
+    titleText.FitDownTo(0.7f);  // the longer stage names of some languages
     SceneObject& counter = UiBuild::Rect(obj, "Counter", {0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {0, 32});
     engine::Text& counterText = UiBuild::AddLabel(counter, "", 24, Color::White());
 
@@ -179,7 +180,7 @@ StageSelectController& BuildBattleView(const LobbyPanelContext& context, Loading
     SceneObject& progress = UiBuild::Centered(cell, "Progress", {1, 1}, {-130, -130}, {220, 80});
     controller->m_MaxReachMinorStageText = &UiBuild::AddLabel(progress, "0/0", 50, LobbyUi::kTextColor);
     SceneObject& rewardLabel = UiBuild::Centered(cell, "RewardLabel", {1, 1}, {-130, -215}, {240, 70});
-    LobbyUi::AddLocalizedLabel(rewardLabel, "UI_MAIN_STAGE_CLEAR_REWARD", 26, Color(0.8f, 0.84f, 0.92f, 1));
+    LobbyUi::AddLocalizedLabel(rewardLabel, "UI_MAIN_STAGE_CLEAR_REWARD", 26, Color(0.8f, 0.84f, 0.92f, 1)).FitDownTo(0.75f);
     SceneObject& reward = UiBuild::Centered(cell, "Reward", {1, 1}, {-130, -285}, {220, 70});
     SceneObject& gemIcon = UiBuild::Centered(reward, "Gem", {0, 0.5f}, {40, 0}, {60, 60});
     UiBuild::AddImage(gemIcon, Color::White(), "gem").SetRaycastTarget(false);

@@ -35,6 +35,7 @@ Button& AddButton(SceneObject& parent, const std::string& name, glm::vec2 anchor
     if (!labelKey.empty()) {
         SceneObject& labelObj = UiBuild::Fill(obj, "Label");
         LocalizedText& text = AddLocalizedLabel(labelObj, labelKey, fontSize, kTextColor);
+        text.FitDownTo(0.75f);  // a button's word is longer in some languages than its button
         if (label) *label = &text;
     }
     return *button;

@@ -61,9 +61,14 @@ CardView& BuildCardFace(SceneObject& root, bool playable) {
     view->m_CardBorder.Reset(&face);
     view->m_Uniqueness = kGradeFrames;
     view->m_Outline.Reset(&outline);
-    view->m_Title.Reset(&Label(root, "Title", {0.5f, 1}, {0, -43}, {184, 40}, 22, Color::White(), true));
-    view->m_CardIcon.Reset(&Picture(root, "Icon", {0.5f, 1}, {0, -112}, {88, 88}, ""));
+    // Titles run to two lines in some languages: the box holds two, and a long single word
+    // is drawn a little smaller instead of spilling over the frame.
+    Text& title = Label(root, "Title", {0.5f, 1}, {0, -46}, {184, 52}, 20, Color::White(), true);
+    title.FitDownTo(0.75f);
+    view->m_Title.Reset(&title);
+    view->m_CardIcon.Reset(&Picture(root, "Icon", {0.5f, 1}, {0, -116}, {80, 80}, ""));
     Text& description = Label(root, "Description", {0.5f, 0}, {0, 75}, {172, 112}, 16, Color::White());
+    description.FitDownTo(0.8f);
     view->m_Description.Reset(&description);
     Picture(root, "PriceOrb", {0, 1}, {18, -18}, {46, 46}, "deck_dot");
     view->m_PriceText.Reset(&Label(root, "Price", {0, 1}, {18, -18}, {46, 46}, 24, Color::White(), true));

@@ -105,6 +105,15 @@ struct CanvasRenderer::Impl {
     std::unordered_map<std::string, TextTexture> texts;
     uint64_t frame = 0;
     int drawn = 0, missing = 0;
+    bool keepFits = false;
+    std::vector<TextFit> fits;
+    struct FitMemo {
+        std::string text;
+        float width = -1, height = -1, k = 0;
+        int fontSize = 0;
+        float shrink = 1;
+    };
+    std::unordered_map<const Text*, FitMemo> fitMemos;
 
     ~Impl() { Clear(); }
 
@@ -382,6 +391,7 @@ struct CanvasRenderer::Impl {
         std::vector<Piece> pieces;
         float width = 0, height = 0;
         float ascent = 0;
+        float px = 0;  // the largest font size on the line
     };
 
     // Splits a run into pieces of one script that can be wrapped between.
@@ -423,22 +433,13 @@ struct CanvasRenderer::Impl {
         flush(false);
     }
 
-    void DrawText(const UiNode& n, Text& text) {
-        RectTransform* rt = text.rectTransform();
-        if (!rt || text.text().empty()) return;
-        UiRect r = rt->Rect();
-        Color tint = text.stateTint();
-        tint.a *= n.alpha;
-        if (text.color().a * tint.a <= 0.001f) return;
-        // Local units to pixels: the canvas scale times the node's own vertical scale.
-        float k = scale * glm::length(glm::vec3(n.toScreen[1]));
-        if (k <= 0.0001f) return;
-        auto runs = ParseRichText(text.text(), text.color(), text.fontSize(), text.bold(), text.supportRichText());
-        std::vector<Line> lines(1);
-        float maxWidth = text.wrap() ? r.width * k : 1e9f;
-        float spacing = text.lineSpacing();
+    // Breaks the runs into lines no wider than `maxWidth` pixels, every size times `shrink`;
+    // gives the lines' height.
+    float LayOut(const std::vector<TextRun>& runs, float k, float shrink, Color tint, float maxWidth, float spacing,
+                 std::vector<Line>& lines) {
+        lines.assign(1, Line{});
         for (const TextRun& run : runs) {
-            int px = std::max(4, int(std::lround(run.size * k)));
+            int px = std::max(4, int(std::lround(float(run.size) * shrink * k)));
             std::vector<Piece> pieces;
             Pieces(run, px, tint, pieces);
             for (Piece& p : pieces) {
@@ -453,6 +454,7 @@ struct CanvasRenderer::Impl {
                 target.pieces.push_back(p);
                 target.width += p.width;
                 target.height = std::max(target.height, float(p.px) * 1.25f * spacing);
+                target.px = std::max(target.px, float(p.px));
                 if (p.tex) target.ascent = std::max(target.ascent, float(p.tex->ascent));
             }
             if (run.lineBreak) {
@@ -468,6 +470,61 @@ struct CanvasRenderer::Impl {
             }
             total += l.height;
         }
+        return total;
+    }
+
+    // The room the lines take: the widest, and their height with the last line's leading left
+    // out (glyphs do not reach into it). Trailing empty lines take none.
+    static glm::vec2 Extent(const std::vector<Line>& lines, int* used = nullptr) {
+        size_t n = lines.size();
+        while (n > 0 && lines[n - 1].pieces.empty()) --n;
+        glm::vec2 e{0, 0};
+        for (size_t i = 0; i < n; ++i) {
+            e.x = std::max(e.x, lines[i].width);
+            e.y += i + 1 == n ? lines[i].px : lines[i].height;
+        }
+        if (used) *used = int(n);
+        return e;
+    }
+
+    // The share of its size a best-fit text is drawn at: the largest step that fits its box.
+    // Remembered per label while its text and box stay, so a steady screen lays out once.
+    float FitShrink(const Text& text, const std::vector<TextRun>& runs, float k, Color tint, float maxWidth, float spacing,
+                    const UiRect& r, std::vector<Line>& lines) {
+        FitMemo& memo = fitMemos[&text];
+        if (memo.text == text.text() && memo.width == r.width && memo.height == r.height && memo.k == k &&
+            memo.fontSize == text.fontSize())
+            return memo.shrink;
+        const float least = std::min(1.f, float(text.minFontSize()) / float(std::max(1, text.fontSize())));
+        float shrink = 1.f;
+        for (;;) {
+            LayOut(runs, k, shrink, tint, maxWidth, spacing, lines);
+            glm::vec2 e = Extent(lines);
+            bool fits = e.x <= r.width * k + 1.f && e.y <= r.height * k + 1.f;
+            if (fits || shrink <= least) break;
+            shrink = std::max(least, shrink * 0.94f);
+        }
+        memo = {text.text(), r.width, r.height, k, text.fontSize(), shrink};
+        return shrink;
+    }
+
+    void DrawText(const UiNode& n, Text& text) {
+        RectTransform* rt = text.rectTransform();
+        if (!rt || text.text().empty()) return;
+        UiRect r = rt->Rect();
+        Color tint = text.stateTint();
+        tint.a *= n.alpha;
+        if (text.color().a * tint.a <= 0.001f) return;
+        // Local units to pixels: the canvas scale times the node's own vertical scale.
+        float k = scale * glm::length(glm::vec3(n.toScreen[1]));
+        if (k <= 0.0001f) return;
+        auto runs = ParseRichText(text.text(), text.color(), text.fontSize(), text.bold(), text.supportRichText());
+        std::vector<Line> lines;
+        float maxWidth = text.wrap() ? r.width * k : 1e9f;
+        float spacing = text.lineSpacing();
+        float shrink = text.bestFit() ? FitShrink(text, runs, k, tint, maxWidth, spacing, r, lines) : 1.f;
+        float total = LayOut(runs, k, shrink, tint, maxWidth, spacing, lines);
+        if (keepFits) KeepFit(n, text, lines, r, k);
         // Top-left of the rectangle in pixels (texts do not rotate).
         glm::vec4 tl4 = n.toScreen * glm::vec4(r.x, r.yMax(), 0, 1);
         glm::vec2 topLeft = ToPixels({tl4.x, tl4.y});
@@ -507,6 +564,20 @@ struct CanvasRenderer::Impl {
             y += l.height;
         }
         ++drawn;
+    }
+
+    void KeepFit(const UiNode& n, const Text& text, const std::vector<Line>& lines, const UiRect& r, float k) {
+        TextFit fit;
+        fit.text = &text;
+        fit.shown = text.text();
+        fit.boxWidth = r.width;
+        fit.boxHeight = r.height;
+        glm::vec2 e = Extent(lines, &fit.lines);
+        fit.width = e.x / k;
+        fit.height = e.y / k;
+        for (const SceneObject* o = n.graphic->OwnerOrNull(); o; o = o->Parent())
+            fit.path = fit.path.empty() ? o->Name() : o->Name() + "/" + fit.path;
+        fits.push_back(std::move(fit));
     }
 
     void Label(const std::string& text, glm::vec2 centre, float fontSize, const Color& color, bool bold) {
@@ -567,6 +638,11 @@ CanvasRenderer& CanvasRenderer::Ensure(Engine& engine) {
 
 int CanvasRenderer::DrawnGraphics() const { return m_Impl->drawn; }
 int CanvasRenderer::MissingPictures() const { return m_Impl->missing; }
+void CanvasRenderer::KeepTextFits(bool keep) {
+    m_Impl->keepFits = keep;
+    m_Impl->fits.clear();
+}
+const std::vector<CanvasRenderer::TextFit>& CanvasRenderer::TextFits() const { return m_Impl->fits; }
 
 void CanvasRenderer::Bind(Graphics& graphics) {
     Impl& im = *m_Impl;
@@ -594,6 +670,7 @@ void CanvasRenderer::Render(Graphics& graphics) {
     Bind(graphics);
     ++im.frame;
     im.drawn = im.missing = 0;
+    im.fits.clear();
     std::vector<UiNode> nodes;
     UiSystem::CollectAll(nodes);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -607,7 +684,10 @@ void CanvasRenderer::Render(Graphics& graphics) {
             im.DrawParticles(n, *particles);
     }
     SDL_RenderSetClipRect(r, nullptr);
-    if (im.frame % 60 == 0) im.EvictTexts();
+    if (im.frame % 60 == 0) {
+        im.EvictTexts();
+        im.fitMemos.clear();  // labels come and go; a memo of a gone one must not outlive it long
+    }
 }
 
 }  // namespace engine

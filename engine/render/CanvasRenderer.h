@@ -7,6 +7,7 @@
 // runs never add it and draw nothing.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Engine;
+class Text;
 
 class CanvasRenderer : public EngineSystem {
 public:
@@ -36,6 +38,20 @@ public:
     // Counters of the last frame (for tests and benchmarks).
     int DrawnGraphics() const;
     int MissingPictures() const;
+
+    // How much room each text of a frame took against its rectangle, in the text's own canvas
+    // units: what a layout check reads to find labels that spill out of their boxes. Kept only
+    // while asked for (it copies every drawn text).
+    struct TextFit {
+        const Text* text = nullptr;  ///< valid until its object goes; read it right after the frame
+        std::string path;            ///< the object's path from its root, "Canvas/Popup/Title"
+        std::string shown;           ///< the text as drawn, tags included
+        float width = 0, height = 0;        ///< the widest line; the lines' height (the last without its leading)
+        float boxWidth = 0, boxHeight = 0;  ///< the rectangle
+        int lines = 0;
+    };
+    void KeepTextFits(bool keep);
+    const std::vector<TextFit>& TextFits() const;
 
     struct Impl;
 

@@ -128,6 +128,17 @@ public:
     void SetWrap(bool v) { m_Wrap = v; }
     float lineSpacing() const { return m_LineSpacing; }
     void SetLineSpacing(float s) { m_LineSpacing = s; }
+    // Best fit: a text too long for its rectangle is drawn smaller, down to `minFontSize`,
+    // rather than spilling out (a long word in one language, a short box in another).
+    bool bestFit() const { return m_BestFit; }
+    void SetBestFit(bool v) { m_BestFit = v; }
+    int minFontSize() const { return m_MinFontSize; }
+    void SetMinFontSize(int s) { m_MinFontSize = s > 1 ? s : 1; }
+    // Best fit down to `share` of the current size.
+    void FitDownTo(float share) {
+        m_BestFit = true;
+        SetMinFontSize(int(float(m_FontSize) * share + 0.5f));
+    }
     // An outline around every glyph, `outlineWidth` canvas units wide (0 or a clear colour: none).
     const Color& outlineColor() const { return m_OutlineColor; }
     void SetOutlineColor(const Color& c) { m_OutlineColor = c; }
@@ -144,6 +155,8 @@ public:
         v("m_SupportRichText", m_SupportRichText);
         v("m_Wrap", m_Wrap);
         v("m_LineSpacing", m_LineSpacing);
+        v("m_BestFit", m_BestFit);
+        v("m_MinFontSize", m_MinFontSize);
         v("m_OutlineColor", m_OutlineColor);
         v("m_OutlineWidth", m_OutlineWidth);
     }
@@ -156,6 +169,8 @@ protected:
     bool m_SupportRichText = true;
     bool m_Wrap = true;
     float m_LineSpacing = 1.f;
+    bool m_BestFit = false;
+    int m_MinFontSize = 10;  ///< [Units: canvas units] the smallest size best fit goes down to
     Color m_OutlineColor = Color::Clear();
     float m_OutlineWidth = 0.f;  ///< [Units: canvas units]
 };

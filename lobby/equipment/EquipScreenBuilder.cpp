@@ -50,7 +50,7 @@ Button& MakeButton(SceneObject& parent, const std::string& name, glm::vec2 pos, 
     UiBuild::AddImage(o, Color::White(), sprite);
     auto* b = o.AddComponent<Button>();
     o.AddComponent<ButtonSound>();
-    if (!key.empty()) KeyLabel(o, "Label", {0, 0}, size, key, font, kValue);
+    if (!key.empty()) KeyLabel(o, "Label", {0, 0}, size, key, font, kValue).FitDownTo(0.75f);
     return *b;
 }
 

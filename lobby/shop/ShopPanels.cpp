@@ -67,7 +67,7 @@ Offer Tile(SceneObject& section, const std::string& name, float x, glm::vec2 siz
         .SetRaycastTarget(false);
     SceneObject& line = UiBuild::Centered(tile, "Name", {0.5f, 0}, {0, 132}, {size.x - 10, 44});
     if (!nameKey.empty())
-        LobbyUi::AddLocalizedLabel(line, nameKey, 28, LobbyUi::kTextColor);
+        LobbyUi::AddLocalizedLabel(line, nameKey, 28, LobbyUi::kTextColor).FitDownTo(0.75f);
     else
         o.amount = &UiBuild::AddLabel(line, "", 34, LobbyUi::kTextColor);
     engine::Button& b = LobbyUi::AddButton(tile, "Buy", {0.5f, 0}, {0, 56}, {size.x - 30, 88}, buttonSprite, "", 0);
@@ -76,9 +76,11 @@ Offer Tile(SceneObject& section, const std::string& name, float x, glm::vec2 siz
         UiBuild::AddImage(UiBuild::Centered(gemArea, "Currency", {0.5f, 0.5f}, {-50, 0}, {48, 48}), Color::White(),
                           currency)
             .SetRaycastTarget(false);
+    // Without a currency picture the price has the whole button.
     SceneObject& priceObj = UiBuild::Centered(gemArea, "Price", {0.5f, 0.5f}, {currency.empty() ? 0.f : 24.f, 0},
-                                              {size.x - 100, 70});
+                                              {currency.empty() ? size.x - 40 : size.x - 100, 70});
     o.price = &UiBuild::AddLabel(priceObj, "", 38, Color::White());
+    o.price->FitDownTo(0.75f);
     o.price->SetRaycastTarget(false);
     o.button = &b;
     return o;
@@ -182,6 +184,7 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
         Text& name = UiBuild::AddLabel(UiBuild::Centered(icon.Owner(), "Name", {0.5f, 0}, {0, -22}, {196, 40}), "", 24,
                                        LobbyUi::kTextColor);
         name.SetRaycastTarget(false);
+        name.FitDownTo(0.7f);  // one line under the icon, also for the long names
         icon.m_NameText = &name;
         icon.Owner().SetActive(false);
         view->m_Icons.emplace_back(&icon);
@@ -294,13 +297,13 @@ void BuildPacks(SceneObject& list, const LobbyPanelContext& c, engine::VerticalL
         // The last line runs from the chips to the price button.
         const float lineWidth = 1040.f - 230.f - x;
         if (d.extraKey[0])
-            LobbyUi::AddLocalizedLabel(UiBuild::Centered(row, "Extra", {0, 0.5f}, {x + lineWidth / 2, -30}, {lineWidth, 50}),
+            LobbyUi::AddLocalizedLabel(UiBuild::Centered(row, "Extra", {0, 0.5f}, {x + lineWidth / 2, -38}, {lineWidth, 64}),
                                        d.extraKey, 28, LobbyUi::kTextColor, engine::TextAnchor::MiddleLeft);
         if (d.weaponCount) {
             // The language is fixed for the process, so the line is filled once here.
             const std::string text = engine::Format(LocalizationManager::Instance().LocalizedText("UI_MAIN_SHOP_PACK_WEAPONS"),
                                                     d.weaponCount, d.weaponGrade + 1);
-            UiBuild::AddLabel(UiBuild::Centered(row, "Weapons", {0, 0.5f}, {x + lineWidth / 2, -30}, {lineWidth, 50}), text, 28,
+            UiBuild::AddLabel(UiBuild::Centered(row, "Weapons", {0, 0.5f}, {x + lineWidth / 2, -38}, {lineWidth, 64}), text, 28,
                               LobbyUi::kTextColor, engine::TextAnchor::MiddleLeft)
                 .SetRaycastTarget(false);
         }
