@@ -104,17 +104,6 @@ Text& InfoRow(SceneObject& panel, const std::string& key, int row, float height 
     return Label(panel, key + "Value", {110, y}, {340, height}, "", height > 60 ? 26 : 36, kValue, TextAnchor::MiddleLeft);
 }
 
-WeightedGauge& Gauge(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
-    SceneObject& g = Box(parent, name, pos, size);
-    auto* gauge = g.AddComponent<WeightedGauge>();
-    UiBuild::AddImage(UiBuild::Fill(g, "Background"), Color::White(), "gauge_bg");
-    SceneObject& fill = UiBuild::Rect(g, "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, size);
-    UiBuild::AddImage(fill, Color::White(), "gauge_exp");
-    gauge->m_Gauge.Reset(fill.GetComponent<RectTransform>());
-    gauge->m_ExpText.Reset(&Label(g, "Text", {0, 0}, size, "", int(size.y * 0.6f)));
-    return *gauge;
-}
-
 // The glow behind a result, rotated while the result shows.
 SceneObject& Glow(SceneObject& screen, glm::vec2 at) {
     SceneObject& g = Box(screen, "Glow", at, {560, 560});
@@ -219,7 +208,7 @@ EquipPopupView& BuildPopupOn(SceneObject& root) {
     SceneObject& top = Box(panel, "Top", {0, 480}, {960, 480});
     popup->m_Icon.Reset(&EquipScreenBuilder::Icon(top, "Icon", {-330, 70}, 240, false));
     popup->m_LevelText.Reset(&Label(top, "Level", {-330, -100}, {300, 60}, "", 40));
-    popup->m_ExpGauge.Reset(&Gauge(top, "ExpGauge", {-330, -170}, {300, 44}));
+    popup->m_ExpGauge.Reset(&EquipScreenBuilder::Gauge(top, "ExpGauge", {-330, -170}, {300, 44}));
 
     auto& weapon = InfoPanel<EquipPopupViewInfoWeapon>(top, "WeaponInfo");
     weapon.m_DamageText.Reset(&InfoRow(weapon.Owner(), "UI_EQUIP_DAMAGE", 0));
@@ -320,7 +309,7 @@ EquipLevelUpScene& BuildLevelUp(SceneObject& overlay) {
     SceneObject& iconGroup = Box(root, "IconGroup", {0, 380}, {320, 320});
     scene->m_EquipIcon.Reset(iconGroup.AddComponent<CanvasGroup>());
     scene->m_Icon.Reset(&EquipScreenBuilder::Icon(iconGroup, "Icon", {0, 0}, 300));
-    scene->m_Gauge.Reset(&Gauge(root, "Gauge", {0, 150}, {640, 54}));
+    scene->m_Gauge.Reset(&EquipScreenBuilder::Gauge(root, "Gauge", {0, 150}, {640, 54}));
 
     scene->m_LevelUpResultWeapon.Reset(&ResultPanel<EquipLevelUpResultWeapon>(root, "ResultWeapon", {"UI_EQUIP_DAMAGE", "UI_EQUIP_SPEED"}));
     scene->m_LevelUpResultArmor.Reset(&ResultPanel<EquipLevelUpResultArmor>(root, "ResultArmor", {"UI_EQUIP_HEALTH"}));
@@ -391,6 +380,17 @@ EquipUpgradeView& BuildUpgrade(SceneObject& overlay) {
 }  // namespace
 
 namespace EquipScreenBuilder {
+
+WeightedGauge& Gauge(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+    SceneObject& g = Box(parent, name, pos, size);
+    auto* gauge = g.AddComponent<WeightedGauge>();
+    UiBuild::AddImage(UiBuild::Fill(g, "Background"), Color::White(), "gauge_bg");
+    SceneObject& fill = UiBuild::Rect(g, "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, size);
+    UiBuild::AddImage(fill, Color::White(), "gauge_exp");
+    gauge->m_Gauge.Reset(fill.GetComponent<RectTransform>());
+    gauge->m_ExpText.Reset(&Label(g, "Text", {0, 0}, size, "", int(size.y * 0.6f)));
+    return *gauge;
+}
 
 EquipIcon& Icon(SceneObject& parent, const std::string& name, glm::vec2 position, float size, bool withLevel) {
     float k = size / 200.f;

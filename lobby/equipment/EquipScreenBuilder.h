@@ -25,6 +25,9 @@ namespace EquipScreenBuilder {
 // An equipment icon: grade frame, picture, grade effects on the canvas, level, name, ring and
 // marks, in a rectangle of `size`.
 EquipIcon& Icon(engine::SceneObject& parent, const std::string& name, glm::vec2 position, float size, bool withLevel = true);
+// An experience gauge: background, a fill anchored on the left and the "current/required" text,
+// in a rectangle of `size` centred at `position`.
+WeightedGauge& Gauge(engine::SceneObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size);
 
 // The preview on `tab` (the lobby's equipment panel); its kind buttons open the popup the slot
 // holds once it is built.

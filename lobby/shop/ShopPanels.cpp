@@ -167,11 +167,13 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     bigName.SetRaycastTarget(false);
     bigIcon.m_NameText = &bigName;
     single->m_Icon = &bigIcon;
-    SceneObject& gauge = UiBuild::Centered(singleRoot, "Gauge", {0.5f, 0}, {0, 40}, {560, 120});
-    single->m_LevelText = &UiBuild::AddLabel(UiBuild::Centered(gauge, "Level", {0.5f, 1}, {0, -25}, {560, 50}), "", 40,
-                                             LobbyUi::kGold);
-    single->m_BonusText = &UiBuild::AddLabel(UiBuild::Centered(gauge, "Bonus", {0.5f, 0}, {0, 25}, {560, 50}), "", 36,
-                                             Color(0.5f, 1, 0.55f, 1));
+    // A minion's experience bar, its level above and the duplicate bonus below.
+    WeightedGauge& gauge = EquipScreenBuilder::Gauge(singleRoot, "Gauge", {0, -310}, {460, 40});
+    single->m_LevelText = &UiBuild::AddLabel(UiBuild::Centered(gauge.Owner(), "Level", {0.5f, 0.5f}, {0, 50}, {560, 50}),
+                                             "", 40, LobbyUi::kGold);
+    single->m_BonusText = &UiBuild::AddLabel(UiBuild::Centered(gauge.Owner(), "Bonus", {0.5f, 0.5f}, {0, -50}, {560, 50}),
+                                             "", 36, Color(0.5f, 1, 0.55f, 1));
+    gauge.Owner().SetActive(false);
     single->m_EquipExpGauge = &gauge;
     view->m_SingleItemResultView = single;
 

@@ -27,7 +27,7 @@ void StopAndHide(engine::ParticleSystem* ps) {
 void ShopSingleItemResultView::Hide() {
     StopAndHide(m_ShineParticleSystem.Get());
     StopAndHide(m_DustParticleSystem.Get());
-    if (auto* o = m_EquipExpGauge.Get()) o->SetActive(false);
+    if (WeightedGauge* g = m_EquipExpGauge.Get()) g->Owner().SetActive(false);
     if (EquipIcon* icon = m_Icon.Get()) icon->Owner().GetTransform().SetLocalScale(glm::vec3(0.f));
 }
 
@@ -61,14 +61,31 @@ void ShopSingleItemResultView::ShowWithGauge(std::shared_ptr<EquipTileItem> item
 }
 
 engine::Routine ShopSingleItemResultView::GaugeRoutine(std::shared_ptr<EquipTileItem> item, MinionBefore before) {
-    // The record already holds the bonus (stored with the draw); the gauge plays the way to it.
-    if (engine::Text* t = m_LevelText.Get()) t->SetText("Lv. " + std::to_string(before.level));
+    // The record already holds the bonus (stored with the draw); the gauge only plays the way
+    // there, so nothing it does is written back.
+    engine::Ref<engine::Text> levelText(m_LevelText.Get());
+    if (engine::Text* t = levelText.Get()) t->SetText("Lv. " + std::to_string(before.level));
     if (engine::Text* t = m_BonusText.Get()) t->SetText("");
+    WeightedGauge* gauge = m_EquipExpGauge.Get();
+    if (gauge) {
+        gauge->Reset();
+        gauge->InitWithMaxValues(item->LevelUpTotalExp);
+        gauge->SetImmediately(float(before.exp));
+    }
     co_await engine::NextFrame{};
-    if (auto* o = m_EquipExpGauge.Get()) o->SetActive(true);
+    if (gauge) gauge->Owner().SetActive(true);
     co_await engine::WaitSeconds{0.5f};
-    if (engine::Text* t = m_LevelText.Get()) t->SetText("Lv. " + std::to_string(item->Level));
-    if (engine::Text* t = m_BonusText.Get(); t && before.wasHaving)
-        t->SetText("+" + std::to_string(item->Exp - before.exp) + " EXP");
+    const int bonus = item->Exp - before.exp;
+    if (before.wasHaving && bonus > 0) {
+        if (engine::Text* t = m_BonusText.Get()) t->SetText("+" + std::to_string(bonus) + " EXP");
+        if (gauge) {
+            // The icon's level follows the gauge, so the two never disagree on screen.
+            engine::Ref<EquipIcon> icon(m_Icon.Get());
+            gauge->AddWithAnimation(float(bonus), [levelText, icon](int level) {
+                if (engine::Text* t = levelText.Get()) t->SetText("Lv. " + std::to_string(level));
+                if (EquipIcon* i = icon.Get()) i->SetLevel(level);
+            }, nullptr);
+        }
+    }
     canSkip = true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One drawn item of a box, revealed on its own: the icon pops in, shine (grade 2) or shine and
 // dust (grade 3) particles in the grade's colour,
-// and for a minion its level before and after the duplicate bonus the draw already stored.
+// and for a minion its experience gauge filling by the duplicate bonus the draw already stored,
+// from the level before to the level after.
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/routines/Routine.h"
 #include "foundation/views/VoView.h"
+#include "foundation/views/WeightedGauge.h"
 
 class EquipIcon;
 class EquipTileItem;
@@ -30,7 +32,7 @@ public:
 
     engine::Ref<EquipIcon> m_Icon;
     engine::Ref<engine::Text> m_LevelText;
-    engine::Ref<engine::SceneObject> m_EquipExpGauge;  // the gauge row: level text and bonus
+    engine::Ref<WeightedGauge> m_EquipExpGauge;  // its object also holds the level text and the bonus
     engine::Ref<engine::Text> m_BonusText;
     engine::Ref<engine::ParticleSystem> m_ShineParticleSystem, m_DustParticleSystem;
     engine::Color m_RareColor{0.9166348f, 0.5707547f, 1.f, 0.1882353f};

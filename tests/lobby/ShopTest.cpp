@@ -399,6 +399,74 @@ TEST_F(ShopTest, ATapDuringTheMinionGaugeDoesNothing) {
     EXPECT_EQ(result->RevealedCount(), 2);
 }
 
+// A duplicate minion's bonus fills its gauge from the experience before the draw to the one the
+// draw stored, the fill starting over at each level crossed and the level text following; a new
+// minion's gauge does not move. The record and the file keep what the draw wrote.
+TEST_F(ShopTest, TheMinionGaugeFillsByTheBonusAcrossLevels) {
+    OpenShop();
+    Record("OPEN_LOOT_BOX");
+    boxes->m_SilverBoxTimer->ActiveGemButton();
+    SetGems(12);
+    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::SILVER));
+    for (int i = 0; i < 400 && Count("OPEN_LOOT_BOX") == 0; ++i) Step(0.02f);
+    ShopSingleItemResultView* single = result->m_SingleItemResultView.Get();
+    ASSERT_TRUE(single && single->m_EquipExpGauge && single->m_LevelText && single->m_BonusText);
+    WeightedGauge* gauge = single->m_EquipExpGauge.Get();
+
+    auto minion = InventoryDatabase::Instance().GotchaRandomWarrior(0, false);
+    ASSERT_TRUE(minion);
+    const std::vector<float>& t = minion->LevelUpTotalExp;
+    ASSERT_GE(t.size(), 8u);
+    struct Case {
+        const char* name;
+        int before, after;
+        bool wasHaving;
+        int levelsGained;
+    } cases[] = {
+        {"inside a level", int(t[2]) + 1, int(t[2]) + 5, true, 0},
+        {"one level up", int(t[3]) - 10, int(t[3]) + 10, true, 1},
+        {"several levels up", int(t[1]) + 3, int(t[6]) + 4, true, 5},
+        {"a new minion", int(t[2]) + 1, int(t[2]) + 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        minion->Exp = c.after;
+        minion->UpdateLevel();
+        const int levelBefore = minion->LevelFromExp(c.before), levelAfter = minion->Level;
+        ASSERT_EQ(levelAfter - levelBefore, c.levelsGained);
+        ASSERT_TRUE(InventoryDatabase::Instance().Save());
+        const auto stored = engine::Files::ReadBytes(engine::Files::DataPath("Inventory.dat"));
+
+        single->Show(minion, MinionBefore{true, c.wasHaving, levelBefore, c.before});
+        std::vector<std::string> levels{single->m_LevelText->text()};
+        int rollovers = 0;
+        float lastFill = gauge->GaugeScale();
+        for (int frame = 0; frame < 360; ++frame) {
+            Step(1.f / 120);
+            if (levels.back() != single->m_LevelText->text()) levels.push_back(single->m_LevelText->text());
+            if (gauge->GaugeScale() < lastFill - 0.05f) ++rollovers;
+            lastFill = gauge->GaugeScale();
+        }
+        EXPECT_TRUE(single->canSkip);
+        EXPECT_TRUE(gauge->Owner().ActiveInHierarchy());
+        EXPECT_EQ(rollovers, c.levelsGained);
+        std::vector<std::string> expected;
+        for (int l = levelBefore; l <= levelAfter; ++l) expected.push_back("Lv. " + std::to_string(l));
+        EXPECT_EQ(levels, expected);
+        EXPECT_EQ(gauge->Level(), levelAfter);
+        EXPECT_FLOAT_EQ(gauge->Value(), float(c.after));
+        const float width = t[size_t(levelAfter)] - t[size_t(levelAfter - 1)];
+        EXPECT_NEAR(gauge->GaugeScale(), (float(c.after) - t[size_t(levelAfter - 1)]) / width, 0.02f);
+        EXPECT_EQ(single->m_BonusText->text(),
+                  c.wasHaving ? "+" + std::to_string(c.after - c.before) + " EXP" : std::string());
+        // The gauge only plays what was stored.
+        EXPECT_EQ(minion->Exp, c.after);
+        EXPECT_EQ(minion->Level, levelAfter);
+        ASSERT_TRUE(InventoryDatabase::Instance().Save());
+        EXPECT_EQ(engine::Files::ReadBytes(engine::Files::DataPath("Inventory.dat")), stored);
+    }
+}
+
 TEST(BoxTimerText, ShowsDaysAndHoursOrHoursMinutesSeconds) {
     struct Case {
         int seconds;
@@ -480,6 +548,16 @@ TEST_F(ShopScreenshotTest, AnUrItemWithShineAndDust) {
     StepSeconds(0.8f, 0.1f);
     Shoot("shop_ur_item.png");
     EXPECT_GT(single->m_DustParticleSystem->ParticleCount(), 0u);
+
+    // A duplicate minion whose bonus carries it a level up.
+    auto minion = InventoryDatabase::Instance().GotchaRandomWarrior(1, false);
+    ASSERT_TRUE(minion);
+    const int before = int(minion->LevelUpTotalExp[2]) - 40;
+    minion->Exp = before + 160;
+    minion->UpdateLevel();
+    single->Show(minion, MinionBefore{true, true, minion->LevelFromExp(before), before});
+    StepSeconds(1.5f, 0.05f);
+    Shoot("shop_minion_gauge.png");
 }
 
 }  // namespace
