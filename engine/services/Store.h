@@ -54,6 +54,9 @@ public:
                           std::function<void(const StoreTransaction&)> done) = 0;
     // The non-consumables this player owns; `error` empty when the store answered.
     virtual void Restore(std::function<void(const std::vector<std::string>& ids, const std::string& error)> done) = 0;
+    // True while an open purchase waits on the player (a dialog to answer) rather than on the
+    // store itself: nothing is slow then, so busy time-outs hold.
+    virtual bool AwaitingPlayer() const { return false; }
     // Receives a transaction that arrives while no purchase request waits for it.
     void SetListener(std::function<void(const StoreTransaction&)> listener) { m_Listener = std::move(listener); }
 
@@ -81,6 +84,7 @@ public:
     std::set<std::string> Owned() const;
 
     bool Showing() const { return m_Showing; }
+    bool AwaitingPlayer() const override { return m_Showing; }
     // One frame of the dialog: reads the pointer and keys (which it then takes away from the
     // game); Escape or Cancel cancels, Confirm completes. Returns true while it shows.
     bool Update();
@@ -122,9 +126,12 @@ public:
     // A transaction no request waits for (the platform replaying an unfinished one).
     void Deliver(const StoreTransaction& t) const { DeliverUnrequested(t); }
     bool Holding() const { return static_cast<bool>(m_Held); }
+    // A held purchase stands for a dialog the player has not answered yet.
+    bool AwaitingPlayer() const override { return holdIsPlayer && Holding(); }
 
     Script next = Script::Succeed;
     bool duplicate = false;
+    bool holdIsPlayer = false;
     std::string failReason = "payment declined";
     std::vector<std::string> owned;  // what Restore reports
     std::string restoreError;

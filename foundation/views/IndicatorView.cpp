@@ -1,5 +1,6 @@
 #include "foundation/views/IndicatorView.h"
 
+#include "engine/services/Store.h"
 #include "foundation/EventManager.h"
 #include "foundation/views/ToastMessage.h"
 
@@ -28,6 +29,7 @@ void IndicatorView::Show(bool value) {
     // Only one time-out is ever pending: the newest show's.
     m_IndicatorSeq.Kill();
     m_IndicatorSeq = Sequence();
+    m_HeldForPlayer = false;
     if (!value) return;
     m_IndicatorSeq = Tweens::NewSequence()
                          .AppendInterval(kTimeout)
@@ -36,4 +38,13 @@ void IndicatorView::Show(bool value) {
                              Show(false);
                          })
                          .SetTarget(this);
+}
+
+void IndicatorView::Tick() {
+    if (!m_IndicatorSeq.IsActive()) return;
+    const bool held = engine::Store::Get().AwaitingPlayer();
+    if (held == m_HeldForPlayer) return;
+    m_HeldForPlayer = held;
+    if (held) m_IndicatorSeq.Pause();
+    else m_IndicatorSeq.Play();
 }

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "engine/db/Table.h"
+#include "foundation/views/IndicatorView.h"
+#include "foundation/views/ToastMessage.h"
 #include "lobby/LobbyController.h"
 #include "lobby/shop/IAPManager.h"
 #include "lobby/shop/IAPRestoreManager.h"
@@ -140,6 +142,49 @@ TEST_F(StoreTest, DuplicateDeliveriesAndSecondRequestsGrantOnce) {
     stray.transactionId = "replayed-2";
     store->Deliver(stray);
     EXPECT_EQ(Gems() - before, 90);
+}
+
+// The desktop store's dialog waits on the player: the busy indicator under it does not time out
+// however long the player takes, and goes when the player answers; a late Confirm still grants.
+TEST_F(StoreTest, TheIndicatorWaitsForThePlayerWhileTheStoreDialogIsOpen) {
+    auto desktop = std::make_shared<engine::DesktopStore>();
+    desktop->interactive = true;
+    engine::Store::Set(desktop);
+    OpenShop();
+    auto* indicator = Scene().FindObjectOfType<IndicatorView>(true);
+    ToastMessage* toast = ToastMessage::Instance();
+    ASSERT_TRUE(indicator && toast && toast->text);
+    const std::string networkToast = LocalizationManager::Instance().LocalizedText("NETWORK_CANT_ACCESS");
+    auto* beginner = Pack<ShopBeginnerPack>();
+    ASSERT_NE(beginner, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> buy;
+        bool confirm;
+        int gems;
+    } cases[] = {
+        {"gem pack, cancelled", [&] { gems->BuyGem3(); }, false, 0},
+        {"gem pack, confirmed", [&] { gems->BuyGem3(); }, true, 130},
+        {"beginner pack, confirmed", [&] { beginner->Buy(); }, true, beginner->m_GemCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = Gems();
+        c.buy();
+        ASSERT_TRUE(desktop->Showing());
+        StepSeconds(40.f, 0.25f);
+        EXPECT_TRUE(indicator->Owner().ActiveSelf()) << "timed out under the dialog";
+        EXPECT_NE(toast->text->text(), networkToast);
+        if (c.confirm) desktop->Confirm();
+        else desktop->Cancel();
+        StepFrames(1);
+        EXPECT_FALSE(indicator->Owner().ActiveSelf());
+        EXPECT_EQ(Gems() - before, c.gems);
+        EXPECT_FALSE(IAPManager::Instance().HasPendingPurchase());
+        StepSeconds(16.f, 0.25f);
+        EXPECT_NE(toast->text->text(), networkToast);
+    }
+    engine::Store::Set(nullptr);
 }
 
 TEST_F(StoreTest, TheBeginnerPackIsBoughtOnceAndStaysHiddenAfterAReload) {

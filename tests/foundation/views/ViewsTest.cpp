@@ -12,6 +12,7 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/ScreenNotices.h"
 #include "foundation/views/IndicatorView.h"
+#include "engine/services/Store.h"
 #include "foundation/views/PopupView.h"
 #include "foundation/views/ProgressBar.h"
 #include "foundation/views/ShopUtil.h"
@@ -325,6 +326,31 @@ TEST_F(ToastTest, AHideCancelsThePendingTimeOutSoItNeverHidesALaterIndicator) {
     EXPECT_FALSE(toast->blockToast);
     StepSeconds(5.5f);
     EXPECT_FALSE(o.ActiveSelf());  // its own time-out, 15 s after the second show
+}
+
+// While the store's purchase dialog waits on the player the time-out holds; the time before
+// and after it counts.
+TEST_F(ToastTest, TheIndicatorsTimeOutHoldsWhileTheStoreWaitsOnThePlayer) {
+    auto store = std::make_shared<engine::FakeStore>();
+    store->next = engine::FakeStore::Script::Hold;
+    store->holdIsPlayer = true;
+    engine::Store::Set(store);
+    SceneObject& o = MakeRect(*canvas, "Indicator", {0, 0}, {200, 200});
+    o.AddComponent<IndicatorView>()->m_StartWithActive = false;
+    Step();
+    EventManager::Instance().Broadcast("INDICATOR_VIEW_SHOW");
+    StepSeconds(5.f);
+    store->Purchase("gem10", {}, [](const engine::StoreTransaction&) {});
+    StepSeconds(40.f);
+    EXPECT_TRUE(o.ActiveSelf());
+    EXPECT_FALSE(toast->blockToast);
+    store->Finish(engine::StoreTransaction::Result::Cancelled);
+    StepSeconds(9.8f);
+    EXPECT_TRUE(o.ActiveSelf());
+    StepSeconds(0.4f);
+    EXPECT_FALSE(o.ActiveSelf());
+    EXPECT_EQ(toast->text->text(), L("NETWORK_CANT_ACCESS"));
+    engine::Store::Set(nullptr);
 }
 
 TEST_F(ToastTest, IndicatorWithTheStartFlagShowsAtStartAndTimesOut) {
