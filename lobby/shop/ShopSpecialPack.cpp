@@ -42,6 +42,10 @@ void ShopSpecialPack::Buy() {
         engine::Log::Warning("해당 상품은 이미 구매했음 : " + pid);
         return;
     }
+    if (SoldOut()) {
+        engine::Log::Warning("ShopSpecialPack - \"" + pid + "\" was bought already; the store is not asked again");
+        return;
+    }
     if (IAPManager::Instance().HasPendingPurchase()) {
         engine::Log::Warning("ShopSpecialPack - a purchase is already pending; \"" + pid + "\" waits");
         return;
@@ -59,6 +63,7 @@ void ShopSpecialPack::Buy() {
 }
 
 void ShopSpecialPack::PurchaseComplete() {
+    ShopOffers::SetInteractable(m_PurchaseButton, false);
     HideIndicator();
     PlaySound();
     GiveProduct();

@@ -18,12 +18,15 @@ public:
     void OnCreated() override;
     void OnRemoved() override;
 
-    // The store's success: indicator hidden, sounds, the goods, the offer hidden 0.1 s later.
+    // The store's success: indicator hidden, sounds, the goods, the button off at once (a
+    // second tap of a double tap buys nothing) and the offer hidden 0.1 s later.
     virtual void PurchaseComplete();
     // Sends "IN_APP_PURCHASE" with 1 (the kinds add their goods).
     virtual void GiveProduct();
     // Empty here; the kinds hide their offer.
     virtual void HideEventArea() {}
+    // A once-only pack already bought: `Buy` does not ask the store again.
+    virtual bool SoldOut() const { return false; }
 
     void GiveGems();
     void GiveGolds();

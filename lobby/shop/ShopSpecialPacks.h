@@ -14,6 +14,7 @@ public:
     void HideEventArea() override { HideOffer(true); }
     void MarkAsPurchased();
     bool IsPurchased() const;
+    bool SoldOut() const override { return IsPurchased(); }
     // The stored setting that says this pack was bought.
     virtual std::string FlagKey() const = 0;
 };

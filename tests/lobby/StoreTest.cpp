@@ -217,6 +217,42 @@ TEST_F(StoreTest, TheBeginnerPackIsBoughtOnceAndStaysHiddenAfterAReload) {
     EXPECT_TRUE(Pack<ShopKingPack>()->m_EventRoot->ActiveSelf());
 }
 
+// A double tap on a pack's button, the second tap in the same frame or the next, while the
+// store answers at once: one purchase, one grant. A once-only pack already bought never asks
+// the store again.
+TEST_F(StoreTest, ADoubleTapOnAPackBuysItOnce) {
+    OpenShop();
+    struct Case {
+        const char* name;
+        std::function<ShopSpecialPack*()> pack;
+        int frameGap;
+    } cases[] = {
+        {"beginner pack, same frame", [&] { return Pack<ShopBeginnerPack>(); }, 0},
+        {"king pack, same frame", [&] { return Pack<ShopKingPack>(); }, 0},
+        {"king pack, next frame", [&] { return Pack<ShopKingPack>(); }, 1},
+        {"noble pack, next frame", [&] { return Pack<ShopNoblePack>(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenShop();  // a fresh lobby: the king and noble offers are back on sale
+        ShopSpecialPack* pack = c.pack();
+        ASSERT_TRUE(pack && pack->m_PurchaseButton);
+        const int purchases = store->purchases, gems0 = Gems(), gold0 = Gold();
+        pack->m_PurchaseButton->Press();
+        StepFrames(c.frameGap);
+        pack->m_PurchaseButton->Press();
+        StepFrames(1);
+        EXPECT_EQ(store->purchases - purchases, 1);
+        EXPECT_EQ(Gems() - gems0, pack->m_GemCount);
+        EXPECT_EQ(Gold() - gold0, pack->m_GoldCount);
+    }
+    // Bought already: a direct Buy is refused before the store hears of it.
+    auto* beginner = Pack<ShopBeginnerPack>();
+    const int purchases = store->purchases;
+    beginner->Buy();
+    EXPECT_EQ(store->purchases, purchases);
+}
+
 TEST_F(StoreTest, TheKingPackBoughtTwiceGrantsTwiceWithoutThePurchaseEvent) {
     OpenShop();
     auto* king = Pack<ShopKingPack>();
