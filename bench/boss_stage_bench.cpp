@@ -2,15 +2,19 @@
 // minions fighting them, 30 enemy casts in flight between the walls, a ground hazard, a beam
 // and a meteor. Everyone is made unkillable so the crowd stays the same; heap allocations per
 // frame are reported (the 30 casts are refilled outside the timed step: spawning is their cost).
+// The fighters' own shots leave their builders inside the step, so "steady_allocs_per_frame"
+// counts only the frames that made no object at all: those must allocate nothing.
 //
-// Measured (Release, a shared 15-core machine, 11 enemies): about 0.2-0.3 ms a frame and about
-// 5 allocations, nearly all spawning: the fighters' own shots leaving their builders, and the
-// hit flash, which makes a fresh material copy for each flash and drops it after.
+// Measured (Release, a shared 15-core machine, 11 enemies): about 0.14-0.17 ms a frame; about
+// 3 allocations a frame, all on the frames that spawn (shots leaving their builders, markers);
+// the frames that spawn nothing allocate nothing but a few first-time growths (a new contact
+// window, a list's first room), about 0.003 a frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "battle/actors/ActorManager.h"
+#include "battle/actors/FighterBody.h"
 #include "battle/actors/MinionTemplates.h"
 #include "battle/actors/PlayerActor.h"
 #include "battle/combat/CastTemplates.h"
@@ -26,6 +30,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -98,7 +103,9 @@ struct BossField {
                                                    : glm::vec3(side == 2 ? 7.f : -7.f, 0, 0));
         }
 
-        // The battle scene's pool: hit sparks and drops are borrowed from it, as in the game.
+        // The battle scene's services (special attacks, hit sparks, damage numbers) and its
+        // pool: sparks and drops are borrowed from it, as in the game.
+        BuildFighterServices(scene);
         LootBuild::AddToScene(scene);
         NavMeshSurface* surface = scene.CreateObject("Surface").AddComponent<NavMeshSurface>();
         EnemyTemplate::AddSharedAssets(scene);
@@ -157,17 +164,24 @@ void BM_BossStageFrame(benchmark::State& state) {
             f.Refill();
             engine.Step(1.f / 60.f);
         }
-        long allocations = 0, frames = 0;
+        long allocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0;
         for (auto _ : state) {
             state.PauseTiming();
             f.Refill();
             state.ResumeTiming();
+            const uint64_t made = Object::CreatedCount();
             bench_alloc::Scope counting;
             engine.Step(1.f / 60.f);
             allocations += bench_alloc::count;
             ++frames;
+            if (Object::CreatedCount() == made) {
+                steadyAllocations += bench_alloc::count;
+                ++steadyFrames;
+            }
         }
         state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+        state.counters["steady_allocs_per_frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0;
+        state.counters["steady_frames"] = frames ? double(steadyFrames) / double(frames) : 0.0;
         state.counters["enemies"] = double(f.manager->EnemiesCount());
     }
     TemplateRegistry::Instance().Clear();

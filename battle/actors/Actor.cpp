@@ -156,6 +156,8 @@ void Actor::StartUp() {
     // 2.
     if (m_Renderers.empty())
         for (engine::Renderer* r : Owner().GetComponentsInChildren<engine::Renderer>(true)) m_Renderers.emplace_back(r);
+    // The flashes' slots now, so the first hit allocates nothing.
+    m_FadeSequence.assign(m_Renderers.size(), engine::Sequence{});
     // 3.
     m_CastBuilder = GetComponent<CastBuilder>();
     if (m_CastBuilder) m_CastBuilder->SetSpawnTransform(m_FirePoint.Get());

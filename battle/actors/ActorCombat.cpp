@@ -307,6 +307,8 @@ void Actor::InactivateContinuousDamage(engine::Sequence sequence) {
 // ---------------------------------------------------------------------------------------------
 // flicker
 
+// The flash goes through each renderer's flash tint, not an own material: a fighter under fire
+// flashes several times a second and must not copy its material each time.
 void Actor::Flick(const engine::Color& srcColor, const engine::Color& dstColor, float duration, float fadeDuration) {
     if (m_FadeSequence.size() != m_Renderers.size()) m_FadeSequence.assign(m_Renderers.size(), engine::Sequence{});
     for (size_t i = 0; i < m_Renderers.size(); ++i) {
@@ -314,17 +316,17 @@ void Actor::Flick(const engine::Color& srcColor, const engine::Color& dstColor, 
         if (m_FadeSequence[i].IsActive()) {
             m_FadeSequence[i].Kill();
             m_FadeSequence[i] = {};
-            if (r) r->RestoreSharedMaterial();
         }
+        if (r) r->SetFlashTint(engine::Color::White());
         engine::Ref<engine::Renderer> ref(r);
         auto fade = [ref](engine::Color from, engine::Color to, float seconds) {
             return engine::Tweens::FromTo(
                        [ref]() {
                            engine::Renderer* rr = ref.Get();
-                           return rr ? rr->GetMaterial().GetColor(TintColorId()) : engine::Color::White();
+                           return rr ? rr->FlashTint() : engine::Color::White();
                        },
                        [ref](const engine::Color& c) {
-                           if (engine::Renderer* rr = ref.Get()) rr->GetMaterial().SetColor(TintColorId(), c);
+                           if (engine::Renderer* rr = ref.Get()) rr->SetFlashTint(c);
                        },
                        from, to, seconds)
                 .SetEase(engine::Ease::Linear);
@@ -333,7 +335,7 @@ void Actor::Flick(const engine::Color& srcColor, const engine::Color& dstColor, 
         s.Insert(0.f, fade(srcColor, dstColor, fadeDuration))
             .Insert(duration, fade(dstColor, srcColor, fadeDuration))
             .InsertCallback(duration + fadeDuration, [ref] {
-                if (engine::Renderer* rr = ref.Get()) rr->RestoreSharedMaterial();
+                if (engine::Renderer* rr = ref.Get()) rr->SetFlashTint(engine::Color::White());
             })
             .SetTarget(this);
         m_FadeSequence[i] = s;
@@ -344,7 +346,7 @@ void Actor::RestoreOriginalColor() {
     for (auto& s : m_FadeSequence) s.Kill();
     for (auto& ref : m_Renderers)
         if (engine::Renderer* r = ref.Get()) {
+            r->SetFlashTint(engine::Color::White());
             r->RestoreSharedMaterial();
-            r->GetMaterial().SetColor(TintColorId(), engine::Color::White());
         }
 }

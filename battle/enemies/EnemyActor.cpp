@@ -306,14 +306,26 @@ void EnemyActor::Flash() { Flick(Color::White(), Color{1, 0, 0, 1}, 0.1f, 0.05f)
 void EnemyActor::KnockBack() {
     SceneObject* model = m_Model.Get();
     if (!model) return;
-    // One punch at a time, from the stored scale, so quick hits never shrink or grow the body.
+    // One punch at a time, from the stored scale, so quick hits never shrink or grow the body:
+    // squashed along z and back once in 0.1 s. The tween holds only a handle to this enemy, so
+    // a hit allocates nothing.
     m_Punch.Kill();
     model->GetTransform().SetLocalScale(m_ModelLocalScale);
-    Ref<SceneObject> ref(model);
-    const glm::vec3 rest = m_ModelLocalScale;
-    m_Punch = Tweens::PunchScale(*model, {0.f, 0.f, -0.5f}, 0.1f, 0).OnComplete([ref, rest] {
-        if (SceneObject* m = ref.Get()) m->GetTransform().SetLocalScale(rest);
-    });
+    engine::Ref<EnemyActor> self(this);
+    m_Punch = Tweens::FromTo([] { return 0.f; },
+                             [self](float t) {
+                                 if (EnemyActor* e = self.Get()) e->PunchModel(t);
+                             },
+                             0.f, 1.f, 0.1f)
+                  .SetEase(Ease::Linear)
+                  .SetTarget(model);
+}
+
+void EnemyActor::PunchModel(float t) {
+    const glm::vec3 kPunch(0.f, 0.f, -0.5f);
+    constexpr float kPi = 3.14159265358979f;
+    if (SceneObject* model = m_Model.Get())
+        model->GetTransform().SetLocalScale(m_ModelLocalScale + kPunch * (std::sin(t * kPi) * (1.f - t)));
 }
 
 // ---------------------------------------------------------------------------------------------

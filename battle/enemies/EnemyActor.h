@@ -70,6 +70,8 @@ public:
                  const glm::vec3& attackDirection, bool isMeleeAttack);
     void Flash();
     void KnockBack();
+    // The knock-back's shape at `t` in [0, 1]: out and back to the stored scale.
+    void PunchModel(float t);
     void DamagedByCollision(engine::Collider& target);
     // A cast of the ally side that reached this enemy (others are ignored).
     void DamagedByProjectile(engine::SceneObject& object);

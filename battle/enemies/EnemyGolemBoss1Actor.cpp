@@ -95,9 +95,16 @@ void EnemyGolemBoss1Actor::ChangeStateMoving(float delay) {
     });
 }
 
-std::string EnemyGolemBoss1Actor::ChargingKey(const Collider& other) const { return m_InstanceID + other.Owner().Name(); }
+void EnemyGolemBoss1Actor::ChargingKey(const Collider& other, std::string& key) const {
+    key.assign(m_InstanceID).append(other.Owner().Name());
+}
 
 void EnemyGolemBoss1Actor::AttackCharging(Collider& other) {
-    // Its own window per thing touched, not the scene-wide one of the plain enemies.
-    ChargeThrottled(ChargingKey(other), other);
+    // Only opponents can pay; a key for every shot that brushes past would only fill the table.
+    if (!CollideWithOpponent(other)) return;
+    // Its own window per thing touched, not the scene-wide one of the plain enemies. The key is
+    // built in one kept buffer: contacts come every frame and must not allocate.
+    static thread_local std::string key;
+    ChargingKey(other, key);
+    ChargeThrottled(key, other);
 }

@@ -48,8 +48,8 @@ public:
 protected:
     // How long the golem stands after a charge before it walks again.
     virtual float StandAfterSprint() const { return 1.f; }
-    // The contact throttle's key for this golem and what it touched.
-    virtual std::string ChargingKey(const engine::Collider& other) const;
+    // The contact throttle's key for this golem and what it touched, written into `key`.
+    virtual void ChargingKey(const engine::Collider& other, std::string& key) const;
 
 private:
     engine::Routine BlinkRoutine();

@@ -1,5 +1,7 @@
 #include "battle/enemies/EnemyGolemBoss3Actor.h"
 
+#include <charconv>
+
 #include "battle/enemies/EnemyGolemBoss2Actor.h"
 #include "engine/core/ObjectQueries.h"
 #include "engine/physics/Collider.h"
@@ -34,6 +36,8 @@ void EnemyGolemBoss3Actor::PlayAttackAnimation() {
 
 void EnemyGolemBoss3Actor::CastPunch() { EnemyGolemBoss2Actor::ThrowPunch(*this, m_CastPunchPrefab.Get(), m_CastPunchSoundId); }
 
-std::string EnemyGolemBoss3Actor::ChargingKey(const engine::Collider& other) const {
-    return m_InstanceID + engine::InstanceIdText(other);
+void EnemyGolemBoss3Actor::ChargingKey(const engine::Collider& other, std::string& key) const {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, engine::InstanceId(other));
+    key.assign(m_InstanceID).append(digits, written.ptr);
 }

@@ -24,5 +24,5 @@ public:
 
 protected:
     float StandAfterSprint() const override { return 2.f; }
-    std::string ChargingKey(const engine::Collider& other) const override;
+    void ChargingKey(const engine::Collider& other, std::string& key) const override;
 };

@@ -1,5 +1,7 @@
 #include "battle/enemies/EnemyKindParts.h"
 
+#include <charconv>
+
 #include "battle/actors/ActorManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectQueries.h"
@@ -58,9 +60,17 @@ void ShowSmoke(EnemyActor& enemy, float delay, std::function<void()> callback) {
 }
 
 void ChargePerPair(EnemyActor& enemy, const std::string& id, Collider& other, float interval) {
+    // Only opponents can pay; a window keyed by every shot that brushes past would grow the
+    // throttle table by one entry a shot.
+    if (!enemy.CollideWithOpponent(other)) return;
     Ref<Collider> ref(&other);
     Ref<EnemyActor> self(&enemy);
-    Utility::CheckTimeExecuter(id + InstanceIdText(other), interval, [self, ref] {
+    // The key is built in one kept buffer: contacts come every frame and must not allocate.
+    static thread_local std::string key;
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, InstanceId(other));
+    key.assign(id).append(digits, written.ptr);
+    Utility::CheckTimeExecuter(key, interval, [self, ref] {
         EnemyActor* e = self.Get();
         Collider* c = ref.Get();
         if (e && c && e->m_AttackByCollision && e->CollideWithOpponent(*c)) e->DamagedByCollision(*c);

@@ -133,7 +133,12 @@ void DamageText::Tick() {
 // DamageTextPool
 
 DamageTextPool* DamageTextPool::Instance() {
-    if (!sInstance) sInstance = engine::FindObjectOfType<DamageTextPool>(true);
+    // Every blow asks; after a miss the scene is searched again only once new objects were made.
+    static uint64_t missedAt = ~uint64_t(0);
+    if (!sInstance && engine::Object::CreatedCount() != missedAt) {
+        sInstance = engine::FindObjectOfType<DamageTextPool>(true);
+        if (!sInstance) missedAt = engine::Object::CreatedCount();
+    }
     return sInstance.Get();
 }
 

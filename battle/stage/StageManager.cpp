@@ -33,8 +33,23 @@ using Type = StageEnemyData::Type;
 using Kelvane::MapGrid;
 
 StageManager* StageManager::Instance() {
-    if (!s_Instance) s_Instance = engine::FindObjectOfType<StageManager>();
+    if (s_Instance) return s_Instance.Get();
+    // In a running scene every stage driver announces itself as it becomes active, so a scene
+    // without one (tools, benches) is not searched each time a fighter asks: only once, and
+    // again after the known driver went (another may be running). A scene still being built has
+    // run no hooks: it is searched, again only once new objects were made since the last miss.
+    engine::Engine* engine = engine::Engine::TryGet();
+    engine::Scene* scene = engine ? engine->Scenes().ActiveScene() : nullptr;
+    static uint64_t missedAt = ~uint64_t(0);
+    if (scene && scene->Live() ? !s_SearchWanted : engine::Object::CreatedCount() == missedAt) return nullptr;
+    s_SearchWanted = false;
+    s_Instance = engine::FindObjectOfType<StageManager>();
+    if (!s_Instance) missedAt = engine::Object::CreatedCount();
     return s_Instance.Get();
+}
+
+void StageManager::OnActivated() {
+    if (!s_Instance) s_Instance = this;
 }
 
 void StageManager::OnCreated() {
@@ -51,7 +66,10 @@ void StageManager::StartUp() {
 
 void StageManager::OnRemoved() {
     EventManager::Instance().Unlisten("CLEAR_MINOR_STAGE", engine::AnyRef(this));
-    if (s_Instance.Get() == this) s_Instance.Reset();
+    if (s_Instance.Get() == this) {
+        s_Instance.Reset();
+        s_SearchWanted = true;  // another one may be running
+    }
 }
 
 std::string StageManager::StageName() const {

@@ -34,6 +34,7 @@ public:
     static StageManager* Instance();
 
     void OnCreated() override;
+    void OnActivated() override;
     void StartUp() override;
     void OnRemoved() override;
 
@@ -130,6 +131,7 @@ private:
     void TurnOffTorches();
 
     static inline engine::Ref<StageManager> s_Instance;
+    static inline bool s_SearchWanted = true;
     bool m_ChangingStage = false;
     bool m_StageEnded = false;
 };

@@ -67,15 +67,15 @@ void Component::StopAllRoutines() {
     if (Engine* e = Engine::TryGet()) e->Routines().StopAllOf(this);
 }
 
-void Component::Invoke(const std::string& name, float delay, std::function<void()> call) {
+void Component::Invoke(std::string_view name, float delay, std::function<void()> call) {
     if (Engine* e = Engine::TryGet()) e->Calls().Add(this, name, delay, -1.f, std::move(call));
 }
 
-void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> call) {
+void Component::InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> call) {
     if (Engine* e = Engine::TryGet()) e->Calls().Add(this, name, delay, rate, std::move(call));
 }
 
-bool Component::IsInvoking(const std::string& name) const {
+bool Component::IsInvoking(std::string_view name) const {
     Engine* e = Engine::TryGet();
     return e && e->Calls().IsPending(this, &name);
 }
@@ -83,7 +83,7 @@ bool Component::IsInvoking() const {
     Engine* e = Engine::TryGet();
     return e && e->Calls().IsPending(this, nullptr);
 }
-void Component::CancelInvoke(const std::string& name) {
+void Component::CancelInvoke(std::string_view name) {
     if (Engine* e = Engine::TryGet()) e->Calls().Cancel(this, &name);
 }
 void Component::CancelInvoke() {

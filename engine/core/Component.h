@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/core/Fields.h"
@@ -70,11 +71,11 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
-    void Invoke(const std::string& name, float delay, std::function<void()> call);
-    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> call);
-    bool IsInvoking(const std::string& name) const;
+    void Invoke(std::string_view name, float delay, std::function<void()> call);
+    void InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> call);
+    bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
-    void CancelInvoke(const std::string& name);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
 
     // ---- fields and copies ----

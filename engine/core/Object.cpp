@@ -18,9 +18,13 @@ std::vector<uint32_t>& FreeSlots() {
     static auto* free = new std::vector<uint32_t>();
     return *free;
 }
+uint64_t g_Created = 0;
 }  // namespace
 
+uint64_t Object::CreatedCount() { return g_Created; }
+
 Object::Object() {
+    ++g_Created;
     auto& slots = Slots();
     auto& free = FreeSlots();
     if (!free.empty()) {

@@ -22,6 +22,8 @@ public:
 
     // Resolves a handle; null once the target is gone.
     static Object* Resolve(uint32_t index, uint32_t generation);
+    // How many objects this process has made so far (a frame that made none spawned nothing).
+    static uint64_t CreatedCount();
 
 private:
     uint32_t m_Slot;

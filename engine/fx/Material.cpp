@@ -65,8 +65,8 @@ void Material::SetMainTexture(std::shared_ptr<Texture2D> texture) {
                               static_cast<float>(sum[3] / n));
 }
 
-Color Material::Apply(const Color& base) const {
-    Color c = base * GetColor(ColorId()) * GetColor(TintColorId());
+Color Material::Apply(const Color& base, const Color& tint) const {
+    Color c = base * GetColor(ColorId()) * (GetColor(TintColorId()) * tint);
     if (m_MainTexture) c = c * m_MainTextureMean;
     float mix = std::clamp(GetFloat(MixId()), 0.f, 1.f);
     if (mix > 0) c = Color(c.r + (1 - c.r) * mix, c.g + (1 - c.g) * mix, c.b + (1 - c.b) * mix, c.a);

@@ -57,7 +57,9 @@ public:
 
     // What a renderer's own colour becomes through this material: times "_Color", "_TintColor"
     // and the main texture's mean colour, then mixed toward white by "_Mix" (0 = as is, 1 = white).
-    Color Apply(const Color& base) const;
+    Color Apply(const Color& base) const { return Apply(base, Color::White()); }
+    // The same with `tint` multiplying "_TintColor" (a renderer's flash, kept out of the material).
+    Color Apply(const Color& base, const Color& tint) const;
 
     static int ColorId();
     static int TintColorId();

@@ -61,6 +61,15 @@ void ParticleSystem::PlaySelf() {
     m_Run.time = 0;
     m_Run.emitDebt = 0;
     m_Run.burstDone = false;
+    // Room for as many as can live at once, taken now (when the effect starts, mostly as it is
+    // made) instead of growing on the frames that emit and collide.
+    const float live = float(std::max(0, m_BurstCount)) + std::max(0.f, m_RateOverTime) * std::max(0.01f, m_StartLifetime) + 1.f;
+    const size_t room = size_t(std::min(float(std::max(1, m_MaxParticles)), std::ceil(live)));
+    m_Run.particles.reserve(room);
+    if (m_Collision) {
+        m_Run.previous.reserve(room);
+        m_Run.events.reserve(room);
+    }
 }
 
 void ParticleSystem::StopSelf() {

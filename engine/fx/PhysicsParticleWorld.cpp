@@ -1,5 +1,6 @@
 #include "engine/fx/PhysicsParticleWorld.h"
 
+#include "engine/core/ScratchVector.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -25,7 +26,9 @@ SceneObject* PhysicsParticleWorld::SweepParticle(const glm::vec3& from, const gl
             return hit.gameObject;
         }
     }
-    for (Collider* c : m_Physics.OverlapCircle(to, std::max(radius, 1e-3f), filter)) {
+    ScratchVector<Collider*> found;
+    m_Physics.OverlapCircle(to, std::max(radius, 1e-3f), filter, *found);
+    for (Collider* c : *found) {
         point = to;
         normal = along > 1e-5f ? -move / along : glm::vec3(0.f, 1.f, 0.f);
         return &c->Owner();
@@ -34,7 +37,8 @@ SceneObject* PhysicsParticleWorld::SweepParticle(const glm::vec3& from, const gl
         QueryFilter floor;
         floor.layerMask = groundBit;
         floor.hitTriggers = true;
-        for (Collider* c : m_Physics.OverlapPoint(glm::vec3(to.x, 0.f, to.z), floor)) {
+        m_Physics.OverlapPoint(glm::vec3(to.x, 0.f, to.z), floor, *found);
+        for (Collider* c : *found) {
             point = glm::vec3(to.x, 0.f, to.z);
             normal = glm::vec3(0.f, 1.f, 0.f);
             return &c->Owner();

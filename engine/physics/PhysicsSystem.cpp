@@ -548,9 +548,12 @@ bool PhysicsSystem::Accepts(const Collider& c, const QueryFilter& f) const {
 }
 
 namespace {
+// Gathers into a borrowed buffer, so a query made every frame (particles meeting walls) reuses
+// the room earlier queries grew.
 class AabbCollect : public b2QueryCallback {
 public:
-    std::vector<b2Fixture*> found;
+    ScratchVector<b2Fixture*> buffer;
+    std::vector<b2Fixture*>& found = *buffer;
     bool ReportFixture(b2Fixture* f) override {
         found.push_back(f);
         return true;
@@ -622,8 +625,14 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapPoint(const glm::vec3& point, const QueryFilter& filter) const {
-    SyncStaticBodies();
     std::vector<Collider*> out;
+    OverlapPoint(point, filter, out);
+    return out;
+}
+
+void PhysicsSystem::OverlapPoint(const glm::vec3& point, const QueryFilter& filter, std::vector<Collider*>& out) const {
+    out.clear();
+    SyncStaticBodies();
     b2Vec2 p = ToB2(point);
     AabbCollect cb;
     b2AABB box;
@@ -634,17 +643,25 @@ std::vector<Collider*> PhysicsSystem::OverlapPoint(const glm::vec3& point, const
         Collider* c = ColliderOf(f);
         if (Accepts(*c, filter) && f->TestPoint(p)) out.push_back(c);
     }
-    return out;
 }
 
 bool PhysicsSystem::CheckPoint(const glm::vec3& point, const QueryFilter& filter) const {
-    return !OverlapPoint(point, filter).empty();
+    ScratchVector<Collider*> found;
+    OverlapPoint(point, filter, *found);
+    return !found->empty();
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapCircle(const glm::vec3& center, float radius, const QueryFilter& filter) const {
-    if (!(radius > 0)) return OverlapPoint(center, filter);
-    SyncStaticBodies();
     std::vector<Collider*> out;
+    OverlapCircle(center, radius, filter, out);
+    return out;
+}
+
+void PhysicsSystem::OverlapCircle(const glm::vec3& center, float radius, const QueryFilter& filter,
+                                  std::vector<Collider*>& out) const {
+    if (!(radius > 0)) return OverlapPoint(center, filter, out);
+    out.clear();
+    SyncStaticBodies();
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform xf(ToB2(center), b2Rot(0.f));
@@ -659,7 +676,6 @@ std::vector<Collider*> PhysicsSystem::OverlapCircle(const glm::vec3& center, flo
         // The tree reports fattened boxes; the shapes decide.
         if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out.push_back(c);
     }
-    return out;
 }
 
 std::vector<ColliderOutline> PhysicsSystem::Outlines() const {

@@ -129,6 +129,9 @@ public:
     bool CheckPoint(const glm::vec3& point, const QueryFilter& filter = {}) const;
     // Every collider that overlaps the ground circle (a sphere seen from above).
     std::vector<Collider*> OverlapCircle(const glm::vec3& center, float radius, const QueryFilter& filter = {}) const;
+    // The same into `out` (cleared first), for callers that keep a buffer across frames.
+    void OverlapPoint(const glm::vec3& point, const QueryFilter& filter, std::vector<Collider*>& out) const;
+    void OverlapCircle(const glm::vec3& center, float radius, const QueryFilter& filter, std::vector<Collider*>& out) const;
 
     // ---- read access ----
     std::vector<ColliderOutline> Outlines() const;

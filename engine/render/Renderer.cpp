@@ -20,7 +20,10 @@ size_t& ClearedEntries() {
 }  // namespace
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), m_SortingOrder(other.m_SortingOrder), m_SharedMaterial(other.m_SharedMaterial) {
+    : Component(other),
+      m_SortingOrder(other.m_SortingOrder),
+      m_SharedMaterial(other.m_SharedMaterial),
+      m_FlashTint(other.m_FlashTint) {
     if (other.m_InstanceMaterial) m_InstanceMaterial = std::make_unique<Material>(*other.m_InstanceMaterial);
 }
 
@@ -39,7 +42,7 @@ const Material* Renderer::ActiveMaterial() const {
 
 Color Renderer::Shade(const Color& base) const {
     const Material* m = ActiveMaterial();
-    return m ? m->Apply(base) : base;
+    return m ? m->Apply(base, m_FlashTint) : base * m_FlashTint;
 }
 
 void Renderer::OnActivated() {

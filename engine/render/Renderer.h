@@ -1,8 +1,10 @@
 #pragma once
 // Base of everything drawn in the world view (sprites, particles, lines). A renderer has a
 // shared material and, once game code asks for `GetMaterial()`, its own instance of it;
-// `RestoreSharedMaterial()` drops the instance again. Active renderers are listed for the
-// WorldRenderer, which draws them by sorting order.
+// `RestoreSharedMaterial()` drops the instance again. A flash tint multiplies whatever the
+// material gives, without an instance: short flashes (a fighter hit) change it every frame and
+// must not copy materials. Active renderers are listed for the WorldRenderer, which draws them
+// by sorting order.
 #include <memory>
 #include <vector>
 
@@ -27,8 +29,12 @@ public:
     void RestoreSharedMaterial() { m_InstanceMaterial.reset(); }
     // The material drawing uses: the instance when there is one, else the shared one (or none).
     const Material* ActiveMaterial() const;
-    // `base` as the active material shows it.
+    // `base` as the active material and the flash tint show it.
     Color Shade(const Color& base) const;
+
+    // Multiplies the material's "_TintColor" when drawing; white leaves the colours as they are.
+    const Color& FlashTint() const { return m_FlashTint; }
+    void SetFlashTint(const Color& tint) { m_FlashTint = tint; }
 
     int SortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
@@ -57,6 +63,7 @@ protected:
 private:
     std::shared_ptr<Material> m_SharedMaterial;
     std::unique_ptr<Material> m_InstanceMaterial;
+    Color m_FlashTint = Color::White();
     // Where the list of active renderers holds this one, so (de)activation never searches it.
     size_t m_RegistryIndex = static_cast<size_t>(-1);
 };

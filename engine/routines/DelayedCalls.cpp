@@ -8,17 +8,26 @@
 
 namespace engine {
 
-void DelayedCalls::Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> call) {
-    m_Calls.push_back({Ref<Component>(owner), owner, name, Time::TimeAsDouble() + std::max(0.f, delay), rate, std::move(call)});
+void DelayedCalls::Add(Component* owner, std::string_view name, float delay, float rate, std::function<void()> call) {
+    // A name too long for the string's own room reuses the buffer of a call that is done, so a
+    // call scheduled again and again ("DisableLineRenderer" after each preview) allocates nothing.
+    std::string label;
+    if (!m_SpareNames.empty()) {
+        label = std::move(m_SpareNames.back());
+        m_SpareNames.pop_back();
+    }
+    label.assign(name);
+    m_Calls.push_back({Ref<Component>(owner), owner, std::move(label), Time::TimeAsDouble() + std::max(0.f, delay), rate,
+                       std::move(call)});
 }
 
-bool DelayedCalls::IsPending(const Component* owner, const std::string* name) const {
+bool DelayedCalls::IsPending(const Component* owner, const std::string_view* name) const {
     for (auto& c : m_Calls)
         if (!c.cancelled && c.ownerKey == owner && c.owner && (!name || c.name == *name)) return true;
     return false;
 }
 
-void DelayedCalls::Cancel(const Component* owner, const std::string* name) {
+void DelayedCalls::Cancel(const Component* owner, const std::string_view* name) {
     for (auto& c : m_Calls)
         if (c.ownerKey == owner && (!name || c.name == *name)) c.cancelled = true;
 }
@@ -56,6 +65,11 @@ void DelayedCalls::Run() {
         }
         if (m_Calls[i].rate >= 0) m_Calls[i].call = std::move(fn);
     }
+    for (Call& c : m_Calls)
+        if (c.cancelled && c.name.capacity() > std::string().capacity() && m_SpareNames.size() < kMaxSpareNames) {
+            c.name.clear();
+            m_SpareNames.push_back(std::move(c.name));
+        }
     std::erase_if(m_Calls, [](const Call& c) { return c.cancelled; });
     m_Running = false;
 }

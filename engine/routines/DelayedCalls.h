@@ -3,6 +3,7 @@
 // A call whose component is gone is dropped, never called.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,9 +15,9 @@ class Component;
 class DelayedCalls {
 public:
     // `rate` < 0: once. A repeating call first runs after `delay`, then every `rate` seconds.
-    void Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> call);
-    bool IsPending(const Component* owner, const std::string* name) const;
-    void Cancel(const Component* owner, const std::string* name);
+    void Add(Component* owner, std::string_view name, float delay, float rate, std::function<void()> call);
+    bool IsPending(const Component* owner, const std::string_view* name) const;
+    void Cancel(const Component* owner, const std::string_view* name);
     // Frame step 4, after routines.
     void Run();
     void Clear() { m_Calls.clear(); }
@@ -33,6 +34,9 @@ private:
         bool cancelled = false;
     };
     std::vector<Call> m_Calls;
+    // Buffers of long names whose calls are done, for the next ones.
+    static constexpr size_t kMaxSpareNames = 64;
+    std::vector<std::string> m_SpareNames;
     bool m_Running = false;
 };
 

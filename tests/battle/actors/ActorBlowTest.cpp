@@ -99,10 +99,19 @@ TEST_F(ActorTest, CastHandsTheBuilderTheActorsNumbersButNotWhileRunning) {
 TEST_F(ActorTest, FlickerFadesThereHoldsFadesBackAndRestartsCleanly) {
     TestActor& me = Make("Me", true);
     auto* sprite = me.Owner().AddComponent<engine::SpriteRenderer>();
+    // A shared material of its own colour: the flash multiplies it and leaves it shared.
+    auto shared = std::make_shared<engine::Material>("Body");
+    shared->SetColor(engine::Color(1, 1, 0.5f, 1));
+    sprite->SetSharedMaterial(shared);
     Step();
     ASSERT_EQ(me.Renderers().size(), 1u);
     const engine::Color white = engine::Color::White(), red(1, 0, 0, 1);
-    auto tint = [&] { return sprite->GetMaterial().GetColor(Actor::TintColorId()); };
+    // What the player sees of a white body, with the material's blue halved taken out again.
+    auto tint = [&] {
+        EXPECT_FALSE(sprite->HasInstanceMaterial()) << "a flash copies no material";
+        engine::Color c = sprite->Shade(white);
+        return engine::Color(c.r, c.g, c.b * 2.f, c.a);
+    };
     me.Flick(white, red, 0.5f, 0.1f);
     StepSeconds(0.1f, 0.05f);
     EXPECT_EQ(tint(), red);
@@ -115,7 +124,8 @@ TEST_F(ActorTest, FlickerFadesThereHoldsFadesBackAndRestartsCleanly) {
     StepSeconds(0.6f, 0.05f);
     EXPECT_NEAR(tint().g, 1.f, 1e-3f) << "back to the source";
     StepSeconds(0.1f, 0.05f);
-    EXPECT_EQ(sprite->GetMaterial().GetColor(Actor::TintColorId()), white) << "own material dropped again";
+    EXPECT_EQ(tint(), white) << "the flash is over";
+    EXPECT_EQ(shared->GetColor(Actor::TintColorId()), white) << "the shared material is untouched";
 }
 
 }  // namespace
