@@ -7,6 +7,7 @@
 
 #include "battle/actors/Actor.h"
 #include "battle/combat/ExEffect.h"
+#include "battle/combat/HitMemory.h"
 #include "engine/core/Component.h"
 
 class MagicCast : public engine::ComponentT<MagicCast> {
@@ -30,6 +31,8 @@ public:
     int m_PrevMultipleShotCount = 0;
     std::string m_CastAudio;  // sound key of the hero's attack during fever; empty keeps the caster's
     std::string m_HitAudio;   // played on the enemy-hit channel when the cast damages an enemy
+    // The fighters this cast has hurt (each once, whatever number of colliders it met).
+    HitMemory Hurt;
 
     // After the builder set the numbers.
     virtual void Activate() {}

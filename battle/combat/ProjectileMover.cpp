@@ -238,6 +238,9 @@ void ProjectileMover::OnOverlapBegin(engine::Collider& other) {
         HitOnPosition(GetTransform().Position(), glm::vec3(0.f), false);
         return;
     }
+    // A fighter met with a second collider of its own (a sensor ring round its body) was met.
+    Actor* fighter = o.GetComponentInParent<Actor>();
+    if (!m_Met.First(fighter ? static_cast<const engine::Object&>(*fighter) : static_cast<const engine::Object&>(o))) return;
     m_ColliderRadius = other.TypeInfo() == typeid(engine::CapsuleCollider) ? other.ShapeRadius() * 2.f : 0.01f;
     float yaw = glm::radians(GetTransform().EulerAngles().y);
     glm::vec3 margin = glm::vec3(-std::sin(yaw), GetTransform().Position().y, -std::cos(yaw)) * m_ColliderRadius;

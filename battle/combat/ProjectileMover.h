@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/actors/Actor.h"
+#include "battle/combat/HitMemory.h"
 #include "battle/combat/MagicCast.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -100,6 +101,8 @@ private:
     // A copy of `effect` that lasts as long as its particles.
     static engine::SceneObject* SpawnForItsParticles(engine::SceneObject& effect);
     int m_PendingPierces = 0;
+    // The fighters this flight has met: one spark, sound and pierce each.
+    HitMemory m_Met;
     bool m_Removed = false;
     bool m_CollidersOn = true;
     bool m_Landed = false;

@@ -259,6 +259,8 @@ void EnemyActor::DamagedByProjectile(SceneObject& object) {
     if (!cast)
         if (MagicCastTrigger* trigger = object.GetComponent<MagicCastTrigger>()) cast = trigger->m_ParticleRoot.Get();
     if (!cast) return;
+    // Once per cast: a piercing shot also meets the sensor ring some kinds wear round the body.
+    if (!cast->Hurt.First(*this)) return;
     m_DamagedProjectile.Reset(&cast->Owner());
     if (cast->ExtraEffect) cast->ExtraEffect->Activate(this);
     // The head-shot chance is rolled once per enemy, by the first hero cast able to.

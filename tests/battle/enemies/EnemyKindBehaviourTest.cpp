@@ -9,6 +9,8 @@
 #include "battle/actors/ActorStateBehaviours.h"
 #include "battle/actors/SpecialAttackFactory.h"
 #include "battle/actors/SprintAttack.h"
+#include "battle/combat/MagicCast.h"
+#include "battle/combat/ProjectileMover.h"
 #include "battle/enemies/EnemyBatActor.h"
 #include "battle/enemies/EnemyDNKnightActor.h"
 #include "battle/enemies/EnemyDaggerActor.h"
@@ -23,6 +25,7 @@
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ObjectQueries.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/Analytics.h"
@@ -195,6 +198,43 @@ TEST_F(EnemyKindBehaviourTest, AGhostParentsChildrenComeOutMovingAtOnce) {
         EXPECT_FALSE(children[i]->blockUpdate);
         EXPECT_GT(glm::distance(children[i]->GetTransform().Position(), at[i]), 0.3f);
     }
+}
+
+TEST_F(EnemyKindBehaviourTest, APiercingShotHurtsAGhostOnceThoughItMeetsItsBodyAndItsRing) {
+    FixedRandom draws(0.5f);  // blows land at their centre value, never critical
+    hero->GetTransform().SetPosition({0, 0, -6});
+    auto* ghost = Spawn<EnemyGhostActor>("EnemyGhost", {0, 0, 6});
+    auto* behind = Spawn("EnemyTarget", {3, 0, 6});
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_NE(behind, nullptr);
+    StepSeconds(4.2f);  // out of hiding, appear animation over
+    ASSERT_TRUE(ghost->IsTargetable());
+    for (EnemyActor* e : {static_cast<EnemyActor*>(ghost), behind}) {
+        e->m_Info.MaxHealth = e->m_Info.Health = 1000;
+        e->m_Info.LdDefense = 0;
+    }
+    ghost->GetTransform().SetPosition({0, 0, 6});
+    ghost->GetTransform().SetEulerAngles({0, 0, 0});
+    if (Rigidbody* body = ghost->m_RigidBody.Get()) body->SetVelocity(glm::vec3(0.f));
+
+    SceneObject& shot = Scene().CreateObject("Arrow");
+    shot.SetLayer(Layers::NameToLayer("AllyAttack"));
+    shot.GetTransform().SetPosition({-1.5f, 0, 6});
+    shot.GetTransform().SetEulerAngles({0, 90, 0});
+    shot.AddComponent<Rigidbody>();
+    auto* ball = shot.AddComponent<CircleCollider>();
+    ball->SetRadius(0.2f);
+    ball->SetTrigger(true);
+    auto* cast = shot.AddComponent<MagicCast>();
+    cast->Damage = 10;
+    cast->CasterType = Actor::Type::PLAYER;
+    auto* mover = shot.AddComponent<ProjectileMover>();
+    mover->speed = 15;
+    mover->m_UsePiercing = true;
+    StepSeconds(0.45f, 0.01f);
+
+    EXPECT_EQ(ghost->m_Info.Health, 990) << "one blow at full damage";
+    EXPECT_EQ(behind->m_Info.Health, 992) << "the next fighter pays four fifths: the ghost was one pierce";
 }
 
 TEST_F(EnemyKindBehaviourTest, AGoblinDoesNothingUntilItsAppearAnimationEnds) {
