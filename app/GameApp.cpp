@@ -142,6 +142,7 @@ int RunGame(const CommandLine& options, GameDriver* driver) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool screenshotTaken = false;
+    bool firstFrameTold = false;
     while (!engine.QuitRequested()) {
         bool lastFrame = options.frames && frame + 1 >= *options.frames;
         if (lastFrame && !options.screenshot.empty() && graphics) {
@@ -156,6 +157,11 @@ int RunGame(const CommandLine& options, GameDriver* driver) {
         }
         if (driver && driver->beforeFrame && !driver->beforeFrame(engine, frame)) break;
         if (!options.frames || frame < *options.frames) engine.Step(dt);
+        // Start-up time is measured to this line (the benchmarks watch for it).
+        if (!firstFrameTold && graphics && engine.renderEnabled) {
+            firstFrameTold = true;
+            Log::Info("First frame drawn");
+        }
         ++frame;
         if (options.frames && frame >= *options.frames) break;
         if (!options.headless) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -87,15 +88,23 @@ bool LoadScenario(const std::string& path, json& out, std::string& error) {
     return true;
 }
 
-// Where a process of the play-through left off: the next step and the clock.
+// Where a process of the play-through left off: the next step and the clock, whether a fresh
+// process goes on from there, and how many frames this one played.
 struct Resume {
     size_t step = 0;
     double clock = kDefaultClock;
     bool killed = false;
+    bool restart = false;
+    int64_t frames = 0;
 };
 
 void WriteResume(int fd, const Resume& resume) {
-    std::string line = json{{"step", resume.step}, {"clock", resume.clock}, {"killed", resume.killed}}.dump();
+    std::string line = json{{"step", resume.step},
+                            {"clock", resume.clock},
+                            {"killed", resume.killed},
+                            {"restart", resume.restart},
+                            {"frames", resume.frames}}
+                           .dump();
     const char* p = line.data();
     size_t left = line.size();
     while (left > 0) {
@@ -124,6 +133,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
     const json& steps = scenario["steps"];
     size_t index = from.step;
     int64_t stepFrame = 0;
+    int64_t framesPlayed = 0;
     struct {
         int phase = 0;
         glm::vec2 point{0.f};
@@ -156,6 +166,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
         return true;
     };
     auto playFrame = [&](engine::Engine& engine, int64_t frame) {
+        framesPlayed = frame;  // the frames already run
         if (ending) return false;
         if (frame > 0) session.clock->Advance(1.0 / 60.0);
         // A step that passes at once lets the next one start in the same frame.
@@ -187,7 +198,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
             session.previousStepBegan = session.stepBegan;
             session.stepBegan = session.eventNumber;
             if (session.restart) {
-                WriteResume(resumeFd, {index, session.clock->UtcNow(), session.killed});
+                WriteResume(resumeFd, {index, session.clock->UtcNow(), session.killed, true, framesPlayed});
                 // A kill ends the process where it stands: no quit, no save on the way out.
                 if (session.killed) raise(SIGKILL);
                 return false;
@@ -198,11 +209,13 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
     };
     driver.beforeFrame = [&](engine::Engine& engine, int64_t frame) {
         bool goOn = playFrame(engine, frame);
+        if (goOn) framesPlayed = frame + 1;
         // Only a frame that is kept is drawn: the software renderer would slow the run down.
         engine.renderEnabled = !session.pendingShot.empty();
         return goOn;
     };
     int code = RunGame(run, &driver);
+    if (!session.restart) WriteResume(resumeFd, {index, session.clock->UtcNow(), false, false, framesPlayed});
     // The last process writes the saved tables, for comparing two play-throughs.
     if (code == 0 && !session.restart && !saveDump.empty()) {
         std::ofstream out(saveDump, std::ios::binary);
@@ -263,6 +276,8 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
     Resume resume;
     resume.clock = scenario.value("clock", kDefaultClock);
     int code = 0;
+    int64_t frames = 0;
+    const auto began = std::chrono::steady_clock::now();
     for (;;) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -299,11 +314,18 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
             break;
         }
         code = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-        if (code != 0 || !reported) break;
+        if (reported) frames += next.value("frames", int64_t{0});
+        if (code != 0 || !reported || !next.value("restart", false)) break;
         resume.step = next.value("step", size_t{0});
         resume.clock = next.value("clock", resume.clock);
     }
-    if (code == 0) std::printf("%s: %zu steps passed\n", path.c_str(), scenario["steps"].size());
+    if (code == 0) {
+        // How fast the game simulates, for the benchmarks and whoever writes a long scenario.
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        const double played = static_cast<double>(frames) / 60.0;
+        std::printf("%s: %zu steps passed, %lld frames (%.0f s of play) in %.2f s, %.0fx real time\n", path.c_str(),
+                    scenario["steps"].size(), static_cast<long long>(frames), played, wall, wall > 0 ? played / wall : 0.0);
+    }
     if (!temporary.empty()) {
         std::error_code ignored;
         fs::remove_all(temporary, ignored);
