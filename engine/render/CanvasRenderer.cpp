@@ -252,9 +252,54 @@ struct CanvasRenderer::Impl {
 
     // One quad of the local rectangle `r` showing the texture part `uv0`..`uv1` (v down).
     void Quad(const glm::mat4& m, const UiRect& r, glm::vec2 uv0, glm::vec2 uv1, SDL_Texture* tex, SDL_Color c) {
-        std::vector<SDL_Vertex> v = {Vertex(m, {r.x, r.y}, {uv0.x, uv1.y}, c), Vertex(m, {r.xMax(), r.y}, {uv1.x, uv1.y}, c),
-                                     Vertex(m, {r.xMax(), r.yMax()}, {uv1.x, uv0.y}, c), Vertex(m, {r.x, r.yMax()}, {uv0.x, uv0.y}, c)};
+        const SDL_Vertex corners[4] = {Vertex(m, {r.x, r.y}, {uv0.x, uv1.y}, c), Vertex(m, {r.xMax(), r.y}, {uv1.x, uv1.y}, c),
+                                       Vertex(m, {r.xMax(), r.yMax()}, {uv1.x, uv0.y}, c),
+                                       Vertex(m, {r.x, r.yMax()}, {uv0.x, uv0.y}, c)};
+        if (UprightQuad(corners, uv0, uv1, tex, c)) return;
+        std::vector<SDL_Vertex> v(corners, corners + 4);
         Geometry(tex, v, {0, 1, 2, 0, 2, 3});
+    }
+
+    // A quad that stands upright on the screen (neither turned nor mirrored) is a rectangle copy
+    // or fill: SDL's software renderer rasterises triangles pixel by pixel, but copies and fills
+    // rectangles row by row, several times faster without a GPU. Pixels whose centres lie inside
+    // are covered, as the triangles cover them. False for any other quad.
+    bool UprightQuad(const SDL_Vertex (&v)[4], glm::vec2 uv0, glm::vec2 uv1, SDL_Texture* tex, SDL_Color c) {
+        const SDL_FPoint bl = v[0].position, br = v[1].position, tr = v[2].position, tl = v[3].position;
+        if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || !(br.x > bl.x) || !(bl.y > tl.y)) return false;
+        if (tex && !(uv1.x > uv0.x && uv1.y > uv0.y)) return false;
+        SDL_Rect dst;
+        dst.x = int(std::ceil(bl.x - 0.5f));
+        dst.y = int(std::ceil(tl.y - 0.5f));
+        dst.w = int(std::floor(br.x - 0.5f)) + 1 - dst.x;
+        dst.h = int(std::floor(bl.y - 0.5f)) + 1 - dst.y;
+        if (dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel centre: nothing to draw
+        if (!tex) {
+            if (c.a == 0) return true;
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetRenderDrawBlendMode(renderer, &mode);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer, &dst);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, mode);
+            return true;
+        }
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        SDL_Rect src;
+        src.x = int(std::lround(uv0.x * float(w)));
+        src.y = int(std::lround(uv0.y * float(h)));
+        src.w = std::max(1, int(std::lround(uv1.x * float(w))) - src.x);
+        src.h = std::max(1, int(std::lround(uv1.y * float(h))) - src.y);
+        Uint8 r0 = 255, g0 = 255, b0 = 255, a0 = 255;
+        SDL_GetTextureColorMod(tex, &r0, &g0, &b0);
+        SDL_GetTextureAlphaMod(tex, &a0);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopy(renderer, tex, &src, &dst);
+        SDL_SetTextureColorMod(tex, r0, g0, b0);
+        SDL_SetTextureAlphaMod(tex, a0);
+        return true;
     }
 
     // The filled part of an image as quads (or a fan for radial fills).

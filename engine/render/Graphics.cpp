@@ -96,7 +96,10 @@ void Graphics::BeginFrame() {
     SDL_RenderClear(m_Renderer);
     SDL_SetRenderDrawColor(m_Renderer, 24, 26, 34, 255);
     SDL_Rect area{0, 0, m_PixelWidth, m_PixelHeight};
+    // Opaque: unblended, so a software renderer fills it like memset instead of pixel by pixel.
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(m_Renderer, &area);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Graphics::Present() {

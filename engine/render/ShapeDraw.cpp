@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 namespace engine::draw {
 namespace {
@@ -16,6 +17,60 @@ SDL_Color ToSdl(const Color& c) {
 
 void Triangles(SDL_Renderer* r, const std::vector<SDL_Vertex>& v) {
     if (v.size() >= 3) SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), nullptr, 0);
+}
+
+// Shapes are filled as rows of pixel spans: SDL's software renderer fills a rectangle as a plain
+// span (an opaque one without blending at all), but rasterises a triangle pixel by pixel over its
+// bounding box, which made a drawn battle frame several times too slow without a GPU. A pixel is
+// covered when its centre lies inside, so neighbouring shapes meet without gaps or overlaps.
+std::vector<SDL_Rect>& SpanScratch() {
+    static std::vector<SDL_Rect> spans;
+    return spans;
+}
+
+// Adds the pixels of row `y` whose centres lie in [left, right]; a row narrower than a pixel
+// still gets its middle one, so thin lines stay whole.
+void AddSpan(std::vector<SDL_Rect>& spans, int y, float left, float right, int width) {
+    if (left > right) return;
+    int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::floor(right - 0.5f)) + 1;
+    if (x1 <= x0) {
+        x0 = int(std::floor((left + right) * 0.5f));
+        x1 = x0 + 1;
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width);
+    if (x1 <= x0) return;
+    // A row like the one above grows that span instead (a rectangle is one span).
+    if (!spans.empty()) {
+        SDL_Rect& last = spans.back();
+        if (last.x == x0 && last.w == x1 - x0 && last.y + last.h == y) {
+            ++last.h;
+            return;
+        }
+    }
+    spans.push_back(SDL_Rect{x0, y, x1 - x0, 1});
+}
+
+void FillSpans(SDL_Renderer* r, const std::vector<SDL_Rect>& spans, SDL_Color c) {
+    if (spans.empty()) return;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(r, &mode);
+    // Opaque needs no blending: the software renderer then fills like memset.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(r, spans.data(), int(spans.size()));
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(r, mode);
+}
+
+// The rows of the drawing area (the viewport) a shape from `top` to `bottom` covers, as
+// [first, end); the area's width in `width`.
+bool Rows(SDL_Renderer* r, float top, float bottom, int& first, int& end, int& width) {
+    SDL_Rect area{0, 0, 0, 0};
+    SDL_RenderGetViewport(r, &area);
+    width = area.w;
+    first = std::max(0, int(std::ceil(top - 0.5f)));
+    end = std::min(area.h, int(std::floor(bottom - 0.5f)) + 1);
+    return end > first && width > 0;
 }
 
 SDL_Vertex V(glm::vec2 p, SDL_Color c) { return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}}; }
@@ -75,23 +130,53 @@ std::vector<glm::vec2> CirclePoints(glm::vec2 center, float radius, int segments
 void FillPolygon(SDL_Renderer* r, const std::vector<glm::vec2>& points, const Color& color) {
     if (points.size() < 3 || color.a <= 0) return;
     SDL_Color c = ToSdl(color);
-    std::vector<SDL_Vertex> v;
-    v.reserve((points.size() - 2) * 3);
-    for (size_t i = 1; i + 1 < points.size(); ++i) {
-        v.push_back(V(points[0], c));
-        v.push_back(V(points[i], c));
-        v.push_back(V(points[i + 1], c));
+    if (c.a == 0) return;
+    float top = points[0].y, bottom = points[0].y;
+    for (const glm::vec2& p : points) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
     }
-    Triangles(r, v);
+    int first = 0, end = 0, width = 0;
+    if (!Rows(r, top, bottom, first, end, width)) return;
+    std::vector<SDL_Rect>& spans = SpanScratch();
+    spans.clear();
+    const size_t n = points.size();
+    for (int y = first; y < end; ++y) {
+        // A convex shape crosses a row's centre line in one stretch: from its leftmost to its
+        // rightmost edge crossing.
+        const float centre = float(y) + 0.5f;
+        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+        for (size_t i = 0; i < n; ++i) {
+            const glm::vec2& a = points[i];
+            const glm::vec2& b = points[(i + 1) % n];
+            if ((a.y <= centre) == (b.y <= centre)) continue;
+            float x = a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        AddSpan(spans, y, left, right, width);
+    }
+    FillSpans(r, spans, c);
 }
 
 void FillCircle(SDL_Renderer* r, glm::vec2 center, float radius, const Color& color) {
-    if (radius <= 0) return;
+    if (radius <= 0 || color.a <= 0) return;
     if (radius < 1.2f) {
         FillRect(r, center - glm::vec2(radius), center + glm::vec2(radius), color);
         return;
     }
-    FillPolygon(r, CirclePoints(center, radius, SegmentsFor(radius)), color);
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    int first = 0, end = 0, width = 0;
+    if (!Rows(r, center.y - radius, center.y + radius, first, end, width)) return;
+    std::vector<SDL_Rect>& spans = SpanScratch();
+    spans.clear();
+    for (int y = first; y < end; ++y) {
+        float dy = float(y) + 0.5f - center.y;
+        float half = std::sqrt(std::max(0.f, radius * radius - dy * dy));
+        AddSpan(spans, y, center.x - half, center.x + half, width);
+    }
+    FillSpans(r, spans, c);
 }
 
 void Ring(SDL_Renderer* r, glm::vec2 center, float radius, float thickness, const Color& color) {
