@@ -13,6 +13,7 @@
 
 #include "app/GameApp.h"
 #include "app/SaveRows.h"
+#include "app/SceneTypeIndex.h"
 #include "app/ScenarioSteps.h"
 #include "engine/db/TableDatabase.h"
 #include "foundation/EventManager.h"
@@ -169,6 +170,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
         framesPlayed = frame;  // the frames already run
         if (ending) return false;
         if (frame > 0) session.clock->Advance(1.0 / 60.0);
+        if (engine::Scene* scene = engine.Scenes().ActiveScene()) Lookups().Update(*scene);
         // A step that passes at once lets the next one start in the same frame.
         while (index < steps.size()) {
             const json& step = steps[index];

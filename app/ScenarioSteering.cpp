@@ -1,7 +1,10 @@
 #include "app/ScenarioSteering.h"
 
+#include <vector>
+
 #include <cmath>
 
+#include "app/SceneTypeIndex.h"
 #include "battle/actors/PlayerActor.h"
 #include "battle/cards/CardDeckView.h"
 #include "battle/stage/StageManager.h"
@@ -23,10 +26,12 @@ constexpr int kChoosing = 10;
 
 float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-Actor* NearestLivingEnemy(engine::Scene& scene, const glm::vec3& from) {
+Actor* NearestLivingEnemy(const glm::vec3& from) {
+    static std::vector<Actor*> actors;
+    Lookups().actors.All(actors);
     Actor* nearest = nullptr;
     float best = 0;
-    for (Actor* actor : scene.FindObjectsOfType<Actor>()) {
+    for (Actor* actor : actors) {
         if (actor->ActorType() != Actor::Type::ENEMY || actor->IsDead() || !actor->Owner().ActiveInHierarchy()) continue;
         float d = GroundDistance(actor->Owner().GetTransform().Position(), from);
         if (!nearest || d < best) {
@@ -62,8 +67,8 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
     }
     const int64_t limit = c.step.value("frames", int64_t{3600});
     engine::Scene* scene = c.engine.Scenes().ActiveScene();
-    engine::Joystick* stick = scene ? scene->FindObjectOfType<engine::Joystick>() : nullptr;
-    PlayerActor* hero = scene ? scene->FindObjectOfType<PlayerActor>() : nullptr;
+    engine::Joystick* stick = scene ? Lookups().sticks.First() : nullptr;
+    PlayerActor* hero = scene ? Lookups().heroes.First() : nullptr;
     if (c.frame >= limit) {
         int enemies = 0;
         if (scene)
@@ -91,7 +96,7 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
     }
     // The deck left open (a card choice closed over it) takes the stick's presses: a tap on the
     // field above the panel closes it, as a player would.
-    CardDeckWrapperView* deck = scene ? scene->FindObjectOfType<CardDeckWrapperView>() : nullptr;
+    CardDeckWrapperView* deck = scene ? Lookups().decks.First() : nullptr;
     if (deck && deck->IsOpen() && stick && !CardChoiceWaiting(c.engine)) {
         Lift(c);
         if (c.frame % 30 == 0) {
@@ -111,7 +116,7 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
     if (c.phase == 1 && !stick->IsHeld() && c.frame > 0) c.phase = 0;  // the stick let go (a scene change)
 
     const glm::vec3 from = hero->Owner().GetTransform().Position();
-    Actor* enemy = NearestLivingEnemy(*scene, from);
+    Actor* enemy = NearestLivingEnemy(from);
     engine::SceneObject* door = enemy ? nullptr : OpenDoorTrigger();
     if (!enemy && !door) {
         Lift(c);

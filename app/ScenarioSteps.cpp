@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/SaveRows.h"
+#include "app/SceneTypeIndex.h"
 #include "app/ScenarioSteering.h"
 #include "battle/cards/CardDeckView.h"
 #include "battle/cards/CardManager.h"
@@ -361,7 +362,7 @@ StepState PlayCard(StepContext& c) {
 
 CardSelectionViewController* CardChoice(engine::Engine& engine) {
     engine::Scene* scene = engine.Scenes().ActiveScene();
-    return scene ? scene->FindObjectOfType<CardSelectionViewController>() : nullptr;
+    return scene ? Lookups().cardChoices.First() : nullptr;
 }
 
 }  // namespace

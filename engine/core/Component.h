@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour. The engine calls the hooks below in the documented frame order
 // (docs/architecture.md); a component overrides the ones it needs.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,13 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual const std::type_info& TypeInfo() const = 0;
     virtual const char* TypeName() const = 0;
+    // A small number of the concrete type (0 for none), for CachedCast's tables.
+    virtual uint32_t CastSlot() const { return 0; }
+    static uint32_t NextCastSlot() { return ++s_CastSlots; }
+
+    // When it joined its scene's component list: later registrations have higher numbers, across
+    // scenes too, so a reader can take in just what is new since it last looked.
+    uint64_t SceneSerial() const { return m_SceneSerial; }
 
 private:
     [[noreturn]] void ThrowDetached() const;
@@ -97,6 +105,8 @@ private:
     bool m_Activated = false;  // OnActivated ran and OnDeactivated has not yet
     bool m_Removed = false;
     size_t m_SceneIndex = 0;  // where the scene's component list holds it (a hint; checked before use)
+    uint64_t m_SceneSerial = 0;  // registration number, rising over the whole run
+    static inline uint32_t s_CastSlots = 0;
 };
 
 // CRTP helper that gives a component its copy, type and field visit:
@@ -112,6 +122,10 @@ public:
     }
     const std::type_info& TypeInfo() const override { return typeid(Derived); }
     const char* TypeName() const override { return typeid(Derived).name(); }
+    uint32_t CastSlot() const override {
+        static const uint32_t slot = Component::NextCastSlot();
+        return slot;
+    }
     void VisitFields(FieldVisitor& visitor) override {
         if constexpr (requires(Derived& d, FieldVisitor& v) { d.Fields(v); }) static_cast<Derived*>(this)->Fields(visitor);
     }

@@ -50,8 +50,18 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
 }
 
 void Scene::Register(Component* c) {
+    static uint64_t serial = 0;
     c->m_SceneIndex = m_Components.size();
+    c->m_SceneSerial = ++serial;
     m_Components.push_back(c);
+}
+
+bool Scene::Holds(const Component* c) const {
+    if (!c) return false;
+    size_t i = c->m_SceneIndex;
+    if (i < m_Components.size() && m_Components[i] == c) return true;
+    // The hint is stale only between a removal and the end of the frame.
+    return std::find(m_Components.begin(), m_Components.end(), c) != m_Components.end();
 }
 
 void Scene::Unregister(Component* c) {

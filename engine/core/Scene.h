@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : m_Components) {
             if (!c || c->Owner().IsDestroying()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) {
+            if (auto* t = CachedCast<T>(c)) {
                 if (includeInactive || c->Owner().ActiveInHierarchy()) return t;
             }
         }
@@ -41,7 +42,7 @@ public:
         std::vector<T*> out;
         for (Component* c : m_Components) {
             if (!c || c->Owner().IsDestroying()) continue;
-            if (auto* t = dynamic_cast<T*>(c))
+            if (auto* t = CachedCast<T>(c))
                 if (includeInactive || c->Owner().ActiveInHierarchy()) out.push_back(t);
         }
         return out;
@@ -49,6 +50,8 @@ public:
 
     // Every component in creation order (a destroyed one leaves a null until the frame ends).
     const std::vector<Component*>& AllComponents() const { return m_Components; }
+    // Whether the component is in this scene's list now (not removed, not destroyed).
+    bool Holds(const Component* c) const;
 
 private:
     friend class Engine;

@@ -57,19 +57,27 @@ struct WalkState {
 };
 
 void Walk(SceneObject& obj, WalkState st, bool world, std::vector<UiNode>& out) {
-    for (auto* g : obj.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        st.alpha = g->ignoreParentGroups() ? g->alpha() : st.alpha * g->alpha();
-        st.blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : st.blocks && g->blocksRaycasts();
+    // One look at the components for the groups, the rectangle and the mask (this runs for
+    // every object of every canvas, for each raycast and each drawn frame).
+    RectTransform* rt = nullptr;
+    RectMask* mask = nullptr;
+    for (auto& c : obj.Components()) {
+        if (auto* g = CachedCast<CanvasGroup>(c.get())) {
+            if (!g->Enabled()) continue;
+            st.alpha = g->ignoreParentGroups() ? g->alpha() : st.alpha * g->alpha();
+            st.blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : st.blocks && g->blocksRaycasts();
+        } else if (!rt && (rt = CachedCast<RectTransform>(c.get()))) {
+        } else if (!mask) {
+            mask = CachedCast<RectMask>(c.get());
+        }
     }
-    RectTransform* rt = obj.GetComponent<RectTransform>();
-    if (auto* mask = obj.GetComponent<RectMask>(); mask && mask->Enabled() && rt) {
+    if (mask && mask->Enabled() && rt) {
         UiRect r = ScreenBounds(st.m, rt->Rect());
         st.clip = st.clipped ? Intersect(st.clip, r) : r;
         st.clipped = true;
     }
     for (auto& c : obj.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = CachedCast<Graphic>(c.get());
         if (!g || !g->Enabled()) continue;
         UiNode n;
         n.graphic = g;
