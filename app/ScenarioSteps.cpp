@@ -42,6 +42,8 @@ namespace {
 
 engine::SceneObject* FindNamed(const engine::SceneObject& root, const std::string& name) {
     for (auto& child : root.Children()) {
+        // Nothing below an inactive object is active: its part of the tree need not be read.
+        if (!child->ActiveSelf()) continue;
         if (child->Name() == name && child->ActiveInHierarchy()) return child.get();
         if (engine::SceneObject* found = FindNamed(*child, name)) return found;
     }
@@ -63,6 +65,7 @@ engine::SceneObject* FindActiveObject(engine::Engine& engine, const std::string&
     engine::Scene* scene = engine.Scenes().ActiveScene();
     if (!scene) return nullptr;
     for (auto& root : scene->Roots()) {
+        if (!root->ActiveSelf()) continue;
         if (root->Name() == name && root->ActiveInHierarchy()) return root.get();
         if (engine::SceneObject* found = FindNamed(*root, name)) return found;
     }

@@ -25,9 +25,13 @@ Canvas::Projection& ProjectionSlot() {
     return p;
 }
 
-glm::mat4 LocalMatrix(const Transform& t, bool withRotation) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), t.LocalPosition());
-    if (withRotation) m *= glm::mat4_cast(t.LocalRotation());
+// `parent` times the child's local translation, rotation and scale. Applied to the parent's
+// matrix column by column (a turn only when there is one), which gives the very numbers of the
+// full products at a fraction of their cost: the walk does this for every object on a canvas.
+glm::mat4 ChildMatrix(const glm::mat4& parent, const Transform& t, bool withRotation) {
+    glm::mat4 m = glm::translate(parent, t.LocalPosition());
+    const glm::quat& q = t.LocalRotation();
+    if (withRotation && !(q.w == 1.f && q.x == 0.f && q.y == 0.f && q.z == 0.f)) m *= glm::mat4_cast(q);
     return glm::scale(m, t.LocalScale());
 }
 
@@ -56,7 +60,8 @@ struct WalkState {
     UiRect clip;
 };
 
-void Walk(SceneObject& obj, WalkState st, bool world, std::vector<UiNode>& out) {
+// `size` is the size of the object's rectangle, when it has one.
+void Walk(SceneObject& obj, WalkState st, bool world, std::vector<UiNode>& out, glm::vec2 size) {
     // One look at the components for the groups, the rectangle and the mask (this runs for
     // every object of every canvas, for each raycast and each drawn frame).
     RectTransform* rt = nullptr;
@@ -71,8 +76,9 @@ void Walk(SceneObject& obj, WalkState st, bool world, std::vector<UiNode>& out) 
             mask = CachedCast<RectMask>(c.get());
         }
     }
+    const UiRect rect = rt ? rt->RectOfSize(size) : UiRect{};
     if (mask && mask->Enabled() && rt) {
-        UiRect r = ScreenBounds(st.m, rt->Rect());
+        UiRect r = ScreenBounds(st.m, rect);
         st.clip = st.clipped ? Intersect(st.clip, r) : r;
         st.clipped = true;
     }
@@ -86,14 +92,22 @@ void Walk(SceneObject& obj, WalkState st, bool world, std::vector<UiNode>& out) 
         n.blocksRaycasts = st.blocks;
         n.clipped = st.clipped;
         n.clip = st.clip;
+        n.hasRect = rt != nullptr;
+        n.rect = rect;
         out.push_back(n);
     }
+    // The children's rectangles hang on this one (or on the screen when it has none).
+    const glm::vec2 parentSize = rt ? size : Canvas::ScreenSize();
     for (auto& child : obj.Children()) {
         if (!child->ActiveSelf() || child->IsDestroying()) continue;
-        if (auto* crt = child->GetComponent<RectTransform>()) crt->Sync();
+        glm::vec2 childSize(0.f);
+        if (auto* crt = child->GetComponent<RectTransform>()) {
+            crt->SyncUnder(rt, parentSize);
+            childSize = crt->SizeUnder(parentSize);
+        }
         WalkState cs = st;
-        cs.m = st.m * LocalMatrix(child->GetTransform(), !world);
-        Walk(*child, cs, world, out);
+        cs.m = ChildMatrix(st.m, child->GetTransform(), !world);
+        Walk(*child, cs, world, out, childSize);
     }
 }
 }  // namespace
@@ -129,7 +143,8 @@ void Canvas::Collect(std::vector<UiNode>& out) {
     } else {
         st.m = root.GetTransform().LocalToWorld();
     }
-    Walk(root, st, world, out);
+    RectTransform* rootRect = root.GetComponent<RectTransform>();
+    Walk(root, st, world, out, rootRect ? rootRect->Size() : glm::vec2(0.f));
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

@@ -58,6 +58,8 @@ struct UiNode {
     bool blocksRaycasts = true;
     bool clipped = false;
     UiRect clip;  // in canvas points
+    bool hasRect = false;  // the graphic's object has a rectangle: `rect`, in its local space
+    UiRect rect;
 };
 
 class Canvas : public ComponentT<Canvas> {

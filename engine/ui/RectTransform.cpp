@@ -76,8 +76,11 @@ UiRect RectTransform::Rect() const {
 glm::vec2 RectTransform::AnchorReference() const {
     RectTransform* p = ParentRect();
     if (!p) return glm::vec2(0.f);  // a loose root (a world canvas): its local position as is
-    glm::vec2 ps = ParentSize();
-    glm::vec2 pp = p->m_Pivot;
+    return AnchorReferenceIn(*p, p->Size());
+}
+
+glm::vec2 RectTransform::AnchorReferenceIn(const RectTransform& parent, glm::vec2 ps) const {
+    glm::vec2 pp = parent.m_Pivot;
     glm::vec2 base = -pp * ps;
     glm::vec2 amin = base + m_AnchorMin * ps;
     glm::vec2 amax = base + m_AnchorMax * ps;
@@ -98,7 +101,15 @@ void RectTransform::Sync() {
         m_Written = m_AnchoredPosition;
         return;
     }
-    glm::vec2 ref = AnchorReference();
+    SyncTo(AnchorReference());
+}
+
+void RectTransform::SyncUnder(const RectTransform* parent, glm::vec2 parentSize) {
+    SyncTo(parent ? AnchorReferenceIn(*parent, parentSize) : glm::vec2(0.f));
+}
+
+void RectTransform::SyncTo(glm::vec2 ref) {
+    Transform& t = Owner().GetTransform();
     glm::vec3 lp = t.LocalPosition();
     if (lp.x != m_Written.x || lp.y != m_Written.y) m_AnchoredPosition = glm::vec2(lp) - ref;  // moved from outside
     glm::vec2 want = ref + m_AnchoredPosition;

@@ -54,6 +54,12 @@ public:
     void Sync();
     // The same for every rectangle from the canvas down to this one.
     void SyncChain();
+    // Sync, Size and Rect for a walk down a canvas that already knows the parent's rectangle
+    // (none: the parent has no rectangle) and its size: the same numbers without reading the
+    // chain up to the canvas again for every object.
+    void SyncUnder(const RectTransform* parent, glm::vec2 parentSize);
+    glm::vec2 SizeUnder(glm::vec2 parentSize) const { return (m_AnchorMax - m_AnchorMin) * parentSize + m_SizeDelta; }
+    UiRect RectOfSize(glm::vec2 s) const { return {-m_Pivot.x * s.x, -m_Pivot.y * s.y, s.x, s.y}; }
 
     // Corners in world space (canvas units for a screen canvas): lower-left, upper-left,
     // upper-right, lower-right.
@@ -73,6 +79,8 @@ public:
 private:
     RectTransform* ParentRect() const;
     glm::vec2 AnchorReference() const;
+    glm::vec2 AnchorReferenceIn(const RectTransform& parent, glm::vec2 parentSize) const;
+    void SyncTo(glm::vec2 ref);
 
     glm::vec2 m_AnchorMin{0.5f}, m_AnchorMax{0.5f}, m_Pivot{0.5f};
     glm::vec2 m_AnchoredPosition{0.f};

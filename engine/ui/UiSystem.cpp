@@ -30,7 +30,7 @@ Graphic* UiSystem::Raycast(glm::vec2 point) {
         float det = glm::determinant(n.toScreen);
         if (std::abs(det) < 1e-12f) continue;  // scaled to nothing
         glm::vec4 local = glm::inverse(n.toScreen) * glm::vec4(point, 0, 1);
-        if (rt->Rect().Contains({local.x, local.y})) return n.graphic;
+        if ((n.hasRect ? n.rect : rt->Rect()).Contains({local.x, local.y})) return n.graphic;
     }
     return nullptr;
 }
