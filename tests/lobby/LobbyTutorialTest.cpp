@@ -125,6 +125,38 @@ TEST_F(LobbyTutorialTest, GreetingThenBattleStartThenRewardOnceOverThreeVisits) 
     EXPECT_EQ(Count("PLAY_GOLD_GETTER_ANIMATION"), 1);
 }
 
+// A touch step shows its tap line under the message, so the message itself must not ask for
+// the tap too: in every language, no touch step's text carries the start of the tap line.
+TEST_F(LobbyTutorialTest, NoTouchStepRepeatsTheTapLineInAnyLanguage) {
+    for (const char* language : {"KOREAN", "ENGLISH", "JAPAN", "GERMANY", "FRANCE", "RUSSIA"}) {
+        SCOPED_TRACE(language);
+        Forget();
+        engine::Settings::SetString("LANGUAGE", language);
+        engine::Settings::DeleteKey(LobbyTutorial::kPartKey);
+        TutorialView* view = Visit();
+        ASSERT_TRUE(view);
+        LocalizationManager& texts = LocalizationManager::Instance();
+        // The tap line's first word, cut to five letters so that an inflected form is caught too.
+        std::string line = texts.LocalizedText("UI_COMMON_TOUCH_TO_CONTINUE");
+        std::string stem;
+        for (size_t i = 0, letters = 0; i < line.size() && line[i] != ' ' && line[i] != ','; ++i) {
+            bool lead = (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;  // a letter's first byte
+            if (lead && ++letters > 5) break;
+            stem += line[i];
+        }
+        ASSERT_FALSE(stem.empty());
+        int steps = 0;
+        for (auto& ref : view->m_Tutorials) {
+            auto* step = dynamic_cast<TouchMessageStep*>(ref.Get());
+            if (!step) continue;
+            ++steps;
+            EXPECT_EQ(texts.LocalizedText(step->m_DescriptionKey).find(stem), std::string::npos)
+                << step->m_DescriptionKey << " repeats \"" << stem << "\"";
+        }
+        EXPECT_EQ(steps, 6);
+    }
+}
+
 // The overlay drawn offscreen: the greeting with its tap line, and the pointer at Start battle.
 class LobbyTutorialScreenshotTest : public LobbyTutorialTest {
 protected:
