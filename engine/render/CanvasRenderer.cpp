@@ -591,12 +591,16 @@ struct CanvasRenderer::Impl {
                 if (p.tex && p.tex->texture) {
                     // Pieces of one line share a baseline, a little below the line's middle.
                     float baseline = y + (l.height - l.ascent) * 0.5f + l.ascent * 0.9f;
-                    SDL_FRect dst{x, baseline - float(p.tex->ascent), float(p.tex->w), float(p.tex->h)};
+                    // Whole pixels: the glyphs were rasterized at their drawn size, and a window's
+                    // renderer samples a texture placed at a half pixel by dropping or doubling
+                    // columns, which reads as light and dark marks across the letters.
+                    SDL_FRect dst{std::round(x), std::round(baseline - float(p.tex->ascent)), float(p.tex->w),
+                                  float(p.tex->h)};
                     if (outline) {
                         SDL_SetTextureColorMod(p.tex->texture, osc.r, osc.g, osc.b);
                         SDL_SetTextureAlphaMod(p.tex->texture, osc.a);
                         for (const auto& d : kDirs) {
-                            SDL_FRect o{dst.x + d[0] * ow, dst.y + d[1] * ow, dst.w, dst.h};
+                            SDL_FRect o{std::round(dst.x + d[0] * ow), std::round(dst.y + d[1] * ow), dst.w, dst.h};
                             SDL_RenderCopyF(renderer, p.tex->texture, nullptr, &o);
                         }
                     }
