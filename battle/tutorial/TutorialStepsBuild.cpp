@@ -102,7 +102,7 @@ constexpr HintPlace kHints[] = {
     {"TUTORIAL_HINT_3", {0, 1}, {250, -265}, {450, 100}, {0, 450}},      // the card gauge's lamps
     {"TUTORIAL_HINT_4", {0.5f, 0}, {0, 168}, {560, 60}, {0, -450}},      // fever gauge
     {"TUTORIAL_HINT_5", {0.5f, 0}, {0, 168}, {560, 60}, {0, -450}},      // fever gauge
-    {"TUTORIAL_HINT_6", {0, 1}, {120, -55}, {220, 100}, {0, 500}},       // the run's purse
+    {"TUTORIAL_HINT_6", {0.5f, 0.5f}, {0, 0}, {900, 700}, {0, 550}},     // the field the equipment drops on
     {"TUTORIAL_HINT_7", {0.5f, 1}, {0, -250}, {700, 160}, {0, 300}},     // the torches by the door
     {"TUTORIAL_HINT_8", {0, 0}, {110, 130}, {180, 180}, {0, -450}},      // minion (dodge) button
     {"TUTORIAL_HINT_9", {0.5f, 0.5f}, {0, 0}, {900, 700}, {0, -550}},    // the field

@@ -205,6 +205,51 @@ TEST_F(TutorialStageTest, StageHintsQueueShowOnceAndEndForGood) {
     Settings::DeleteKey("CLEAR_ALL_TUTORIAL");
 }
 
+// Each hint's frame sits over what its text names: a control of the battle screen, or the field
+// between the header and the gauges for the hints about what happens there.
+TEST_F(TutorialStageTest, EveryHintFramesWhatItsTextNames) {
+    auto* view = FindObjectOfType<TutorialOverlayView>(true);
+    ASSERT_TRUE(view);
+    auto rectOf = [](RectTransform& rt) {
+        auto c = rt.WorldCorners();
+        return UiRect{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x),
+                      std::abs(c[2].y - c[0].y)};
+    };
+    auto controlRect = [&](const char* name) -> UiRect {
+        SceneObject* obj = nullptr;
+        for (RectTransform* rt : Scene().FindObjectsOfType<RectTransform>(true))
+            if (rt->Owner().Name() == name) obj = &rt->Owner();
+        EXPECT_TRUE(obj) << name;
+        return obj ? rectOf(*obj->GetComponent<RectTransform>()) : UiRect{};
+    };
+    const UiRect header = controlRect("Header");
+    const UiRect fever = controlRect("FeverGauge");
+    struct Row {
+        const char* key;
+        const char* control;  // nullptr: the field
+    };
+    const Row rows[] = {
+        {"TUTORIAL_HINT_1", "HealButton"},  {"TUTORIAL_HINT_2", "ManaGauge"},   {"TUTORIAL_HINT_3", "CardGauge"},
+        {"TUTORIAL_HINT_4", "FeverGauge"},  {"TUTORIAL_HINT_5", "FeverGauge"},  {"TUTORIAL_HINT_6", nullptr},
+        {"TUTORIAL_HINT_8", "DodgeButton"}, {"TUTORIAL_HINT_9", nullptr},       {"TUTORIAL_HINT_10", "PauseButton"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        TutorialContent* content = view->GetTutorialContent(row.key);
+        ASSERT_TRUE(content && content->attentionBox.Get());
+        UiRect frame = rectOf(*content->attentionBox.Get());
+        glm::vec2 centre{frame.x + frame.width * 0.5f, frame.y + frame.height * 0.5f};
+        if (row.control) {
+            UiRect c = controlRect(row.control);
+            EXPECT_TRUE(centre.x >= c.x && centre.x <= c.xMax() && centre.y >= c.y && centre.y <= c.yMax())
+                << "the frame's centre is off " << row.control;
+        } else {
+            EXPECT_GT(frame.y, fever.yMax()) << "over the gauges";
+            EXPECT_LT(frame.yMax(), header.y) << "over the header";
+        }
+    }
+}
+
 // The guided overlay of the tutorial stage, as a player meets it from step 04 on.
 class TutorialGuideTest : public TutorialStageTest {
 protected:
