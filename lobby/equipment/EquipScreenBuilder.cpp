@@ -150,12 +150,14 @@ EquipPreviewView& BuildPreviewOn(SceneObject& root, std::shared_ptr<Ref<EquipPop
         glm::vec2 pos;
         Ref<EquipIcon>* field;
     };
-    std::array<Slot, 6> slots{{{"weapon", "UI_EQUIP_TITLE_WEAPON", {-390, 420}, &preview->m_WeaponIcon},
-                               {"armor", "UI_EQUIP_TITLE_ARMOR", {-390, 160}, &preview->m_ArmorIcon},
-                               {"helmet", "UI_EQUIP_TITLE_HELMET", {-390, -100}, &preview->m_HelmetIcon},
-                               {"orb", "UI_EQUIP_TITLE_ORB", {390, 420}, &preview->m_OrbIcon},
-                               {"warrior", "UI_EQUIP_TITLE_WARRIOR", {390, 160}, &preview->m_WarriorIcon},
-                               {"archer", "UI_EQUIP_TITLE_ARCHER", {390, -100}, &preview->m_ArcherIcon}}};
+    // Each kind's name right under its tile, with a clear gap to the next tile, so that a name is
+    // not read as the title of the tile below it.
+    std::array<Slot, 6> slots{{{"weapon", "UI_EQUIP_TITLE_WEAPON", {-390, 440}, &preview->m_WeaponIcon},
+                               {"armor", "UI_EQUIP_TITLE_ARMOR", {-390, 150}, &preview->m_ArmorIcon},
+                               {"helmet", "UI_EQUIP_TITLE_HELMET", {-390, -140}, &preview->m_HelmetIcon},
+                               {"orb", "UI_EQUIP_TITLE_ORB", {390, 440}, &preview->m_OrbIcon},
+                               {"warrior", "UI_EQUIP_TITLE_WARRIOR", {390, 150}, &preview->m_WarriorIcon},
+                               {"archer", "UI_EQUIP_TITLE_ARCHER", {390, -140}, &preview->m_ArcherIcon}}};
     for (const Slot& s : slots) {
         EquipIcon& icon = EquipScreenBuilder::Icon(root, std::string("Icon_") + s.kind, s.pos, 200);
         icon.Owner().GetComponent<Image>()->SetRaycastTarget(true);
@@ -165,11 +167,11 @@ EquipPreviewView& BuildPreviewOn(SceneObject& root, std::shared_ptr<Ref<EquipPop
         button->onClick.AddPersistentListener([popupSlot, kind] {
             if (EquipPopupView* popup = popupSlot->Get()) popup->ShowWithType(kind);
         });
-        KeyLabel(root, std::string("Label_") + s.kind, s.pos + glm::vec2(0, -140), {240, 50}, s.key, 30);
+        KeyLabel(root, std::string("Label_") + s.kind, s.pos + glm::vec2(0, -128), {240, 50}, s.key, 30);
         s.field->Reset(&icon);
     }
 
-    SceneObject& stats = Box(root, "Stats", {0, -330}, {900, 150});
+    SceneObject& stats = Box(root, "Stats", {0, -420}, {900, 150});
     UiBuild::AddImage(stats, Color::White(), "panel_dark");
     KeyLabel(stats, "DamageLabel", {-300, 30}, {260, 60}, "UI_EQUIP_DAMAGE", 32);
     preview->m_DamageText.Reset(&Label(stats, "Damage", {-300, -30}, {260, 60}, "", 46, kGold));

@@ -110,3 +110,48 @@ TEST_F(EquipLobbyTest, AnEquipStaysInMemoryUntilThePauseSaveStoresIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each kind's name reads as its own tile's: it sits closer to the tile above it than to any other
+// tile, and overlaps neither another tile nor the stats panel.
+TEST_F(EquipLobbyTest, EachKindNameSitsUnderItsOwnTile) {
+    OpenTab();
+    EquipPreviewView* preview = Preview();
+    ASSERT_NE(preview, nullptr);
+    engine::SceneObject& root = preview->Owner();
+    auto rectOf = [](engine::SceneObject& o) {
+        auto c = o.GetComponent<engine::RectTransform>()->WorldCorners();
+        return engine::UiRect{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x),
+                              std::abs(c[2].y - c[0].y)};
+    };
+    auto gap = [](const engine::UiRect& a, const engine::UiRect& b) {  // vertical distance, 0 when they overlap
+        if (a.yMax() < b.y) return b.y - a.yMax();
+        if (b.yMax() < a.y) return a.y - b.yMax();
+        return 0.f;
+    };
+    auto overlaps = [](const engine::UiRect& a, const engine::UiRect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    const char* kinds[] = {"weapon", "armor", "helmet", "orb", "warrior", "archer"};
+    engine::SceneObject* stats = root.Find("Stats");
+    ASSERT_NE(stats, nullptr);
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        engine::SceneObject* label = root.Find(std::string("Label_") + kind);
+        engine::SceneObject* own = root.Find(std::string("Icon_") + kind);
+        ASSERT_TRUE(label && own);
+        engine::UiRect l = rectOf(*label), mine = rectOf(*own);
+        EXPECT_LT(l.yMax(), mine.y + 1.f) << "under its tile";
+        EXPECT_FALSE(overlaps(l, rectOf(*stats)));
+        for (const char* other : kinds) {
+            if (other == kind) continue;
+            engine::UiRect t = rectOf(*root.Find(std::string("Icon_") + other));
+            if (t.xMax() < l.x || l.xMax() < t.x) continue;  // the other column
+            EXPECT_FALSE(overlaps(l, t)) << other;
+            EXPECT_LT(gap(l, mine) + 20.f, gap(l, t)) << "nearer " << other << " than its own tile";
+        }
+    }
+}
+
+}  // namespace
