@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "engine/StandardSystems.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -63,13 +65,20 @@ bool FolderIsWritable(const std::string& dir) {
 
 }  // namespace
 
+std::optional<uint64_t> GameSeed(const CommandLine& options, bool scripted) {
+    if (options.seed) return options.seed;
+    if (scripted) return std::nullopt;
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
 int RunGame(const CommandLine& options, GameDriver* driver) {
     using namespace engine;
     // The data folder and the seed reach the game through the engine's options.
     EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     engineOptions.dataDir = options.dataDir;
-    engineOptions.seed = options.seed;
+    engineOptions.seed = GameSeed(options, driver != nullptr);
     Engine engine(engineOptions);
     // Playing on without a place to keep the save would lose the player's progress unseen, so a
     // data or settings folder that cannot be made or written ends the start with a plain message.
@@ -84,6 +93,7 @@ int RunGame(const CommandLine& options, GameDriver* driver) {
         }
     }
     Log::SetFile(Files::DataPath("stagewalker.log"));
+    if (engineOptions.seed) Log::Info("Random seed {0} (--seed {0} starts the same way)", std::to_string(*engineOptions.seed));
     Settings::Reload();
     // Nothing can be shown yet: the first screen with a toast tells the player.
     if (!Settings::DamagedFileKeptAs().empty())

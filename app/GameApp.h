@@ -4,6 +4,7 @@
 // The game process: data folders, logging, window or headless, the three scenes, the loop.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/CommandLine.h"
 
@@ -24,6 +25,11 @@ struct GameDriver {
     int exitCode = 0;
     bool draws = false;  // a headless run still draws offscreen (the driver takes screenshots)
 };
+
+// The seed a run starts from: --seed when given; for a scripted play-through none (the engine's
+// fixed seed, so that its recorded events repeat); otherwise a fresh one, so that card choices,
+// drops and boxes differ from one start to the next.
+std::optional<uint64_t> GameSeed(const CommandLine& options, bool scripted);
 
 // Runs the game until the window closes or the frame budget is spent; returns the exit code.
 int RunGame(const CommandLine& options, GameDriver* driver = nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/GameApp.h"
 
 namespace {
 
@@ -32,6 +33,24 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesBadOnes) {
         EXPECT_FALSE(app::ParseCommandLine(b.args, c, e)) << b.args[0];
         EXPECT_NE(e.find(b.message), std::string::npos) << e;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without --seed a played start draws a fresh seed, so card choices, drops and boxes differ from one
+// start to the next; a given seed and a scripted play-through stay reproducible.
+TEST(GameSeedTest, AGivenSeedHoldsAScriptedRunKeepsTheFixedOneAndAPlayedStartDrawsAnew) {
+    app::CommandLine given;
+    given.seed = 7;
+    EXPECT_EQ(app::GameSeed(given, false), std::optional<uint64_t>(7));
+    EXPECT_EQ(app::GameSeed(given, true), std::optional<uint64_t>(7));
+    app::CommandLine none;
+    EXPECT_FALSE(app::GameSeed(none, true).has_value());
+    std::optional<uint64_t> a = app::GameSeed(none, false), b = app::GameSeed(none, false);
+    ASSERT_TRUE(a.has_value() && b.has_value());
+    EXPECT_NE(*a, *b);
 }
 
 }  // namespace
