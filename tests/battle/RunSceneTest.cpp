@@ -28,48 +28,31 @@
 #include "playerdata/StageUnitDatabase.h"
 #include "playerdata/UserInfoDatabase.h"
 #include "tables/RowFactories.h"
-#include "tests/support/TestSupport.h"
+#include "tests/battle/InGameFixture.h"
 
 namespace {
 
 using namespace engine;
 
-class RunSceneTest : public testing_support::EngineTest {
+class RunSceneTest : public battle_testing::InGameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Forget();
-        tables::EnsureRowFactories();
-        TableDatabase::SetInstance(TableDatabase::LoadAsset());
-        Database::isAlreadyLoaded = true;
+        InGameTest::SetUp();
         analytics = std::make_shared<FakeAnalytics>();
         AnalyticsServices::Set(analytics);
         ads = std::make_shared<FakeRewardedAds>();
         RewardedAds::Set(ads);
         Network::Set(std::make_shared<FakeReachability>());
-        engine->Scenes().Register("2.InGame", BuildInGameScene);
         engine->Scenes().LoadScene("2.InGame");
         StepFrames(3);
         hero = PlayerActor::Instance();
         manager = ActorManager::Instance();
     }
     void TearDown() override {
-        EngineTest::TearDown();
-        Forget();
+        InGameTest::TearDown();
         RewardedAds::Set(nullptr);
         Network::Set(nullptr);
         AnalyticsServices::Reset();
-        TableDatabase::ResetInstance();
-        TemplateRegistry::Instance().Clear();
-    }
-    void Forget() {
-        InventoryDatabase::ResetForTests();
-        UserInfoDatabase::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        Database::ResetLoadStateForTests();
-        StageUnitDatabase::Instance().ForgetPreparationForTests();
-        StaticParams::ClearForTests();
-        EventManager::ResetForTests();
     }
     PlayerActor* hero = nullptr;
     ActorManager* manager = nullptr;

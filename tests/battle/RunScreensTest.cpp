@@ -107,14 +107,8 @@ protected:
     void Shoot(const std::string& file) {
         ASSERT_EQ(renderer->MissingPictures(), 0);
         const std::string path = dir->File(file);
-        bool saved = false;
-        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-        Step();
-        engine->afterRender = nullptr;
-        ASSERT_TRUE(saved);
+        ASSERT_TRUE(testing_support::ShootNextFrame(*engine, graphics, path));
         EXPECT_GT(std::filesystem::file_size(path), 2000u);
-        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
     }
 
     Graphics graphics;

@@ -1,18 +1,15 @@
 // The card tab in the real lobby: selecting a card shows its own use/remove panel above the
 // list, use and remove move the card between the pages and keep the scroll position, the deck
 // never drops below its minimum, and a draw is refused (nothing spent) once every card is owned.
-#include <cstdlib>
-#include <filesystem>
 
 #include "battle/cards/CardDatabase.h"
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Graphics.h"
 #include "battle/cards/CardSelectionView.h"
 #include "battle/cards/CardTileView.h"
 #include "battle/cards/CardViewController.h"
 #include "battle/cards/ComparersCardTile.h"
 #include "lobby/LobbyController.h"
 #include "tests/lobby/LobbyFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
@@ -219,39 +216,14 @@ TEST(CardTileOrder, SameNameByGradeHigherFirstOtherNamesDescending) {
 }
 
 // The card tab drawn offscreen with a deck card's panel open (STAGEWALKER_SCREENSHOT_DIR keeps it).
-class CardCollectionScreenshotTest : public CardCollectionTest {
-protected:
-    void SetUp() override {
-        CardCollectionTest::SetUp();
-        engine::GraphicsOptions go;
-        go.offscreen = true;
-        std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        renderer = &engine::CanvasRenderer::Ensure(*engine);
-    }
-    void TearDown() override {
-        if (engine) engine->SetGraphics(nullptr);
-        CardCollectionTest::TearDown();
-    }
-    engine::Graphics graphics;
-    engine::CanvasRenderer* renderer = nullptr;
-};
+class CardCollectionScreenshotTest : public testing_support::WithOffscreenCanvas<CardCollectionTest> {};
 
 TEST_F(CardCollectionScreenshotTest, TheDeckWithACardsPanel) {
     OpenCards();
     ASSERT_NE(Select(9), nullptr);
     StepSeconds(0.3f, 0.1f);
-    const std::string path = dir->File("card_tab.png");
-    bool saved = false;
-    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-    Step();
-    engine->afterRender = nullptr;
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(ShootNext("card_tab.png"));
     EXPECT_EQ(renderer->MissingPictures(), 0);
-    if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::string(keep) + "/card_tab.png",
-                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

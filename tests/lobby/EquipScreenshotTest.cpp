@@ -35,14 +35,7 @@ protected:
     // canvas rectangle (centre, size), so a screen that drew nothing fails.
     int Shoot(const std::string& file, glm::vec2 centre, glm::vec2 size) {
         EXPECT_EQ(renderer->MissingPictures(), 0) << file;
-        std::string path = dir->File(file);
-        bool saved = false;
-        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-        Step();
-        engine->afterRender = nullptr;
-        EXPECT_TRUE(saved) << file;
-        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_TRUE(testing_support::ShootNextFrame(*engine, graphics, dir->File(file))) << file;
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, graphics.PixelWidth(), graphics.PixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
         if (!shot) return 0;
         SDL_RenderReadPixels(graphics.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);

@@ -1,46 +1,20 @@
 // The lobby drawn offscreen with the real renderer: every tab and popup, in the longest
 // languages too. Set STAGEWALKER_SCREENSHOT_DIR to keep the PNGs for a look.
-#include <SDL.h>
-
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Graphics.h"
 #include "lobby/LobbyController.h"
 #include "lobby/StageSelectController.h"
 #include "lobby/missions/MissionPopupView.h"
 #include "tests/lobby/LobbyFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
 using lobby_testing::LobbyTest;
 
-class LobbyScreenshotTest : public LobbyTest {
+class LobbyScreenshotTest : public testing_support::WithOffscreenCanvas<LobbyTest> {
 protected:
-    void SetUp() override {
-        LobbyTest::SetUp();
-        engine::GraphicsOptions go;
-        go.offscreen = true;
-        std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        renderer = &engine::CanvasRenderer::Ensure(*engine);
-    }
-    void TearDown() override {
-        if (engine) engine->SetGraphics(nullptr);
-        LobbyTest::TearDown();
-    }
     void Shoot(const std::string& file) {
-        std::string path = dir->File(file);
-        bool saved = false;
-        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-        Step();
-        engine->afterRender = nullptr;
-        ASSERT_TRUE(saved) << file;
+        ASSERT_TRUE(ShootNext(file)) << file;
         EXPECT_EQ(renderer->MissingPictures(), 0) << file;
-        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
     }
     // Every tab and popup; in the other languages only the screens with the longest texts.
     void Screens(const std::string& language, bool all) {
@@ -73,9 +47,6 @@ protected:
             Shoot("lobby_achievements_" + language + ".png");
         }
     }
-
-    engine::Graphics graphics;
-    engine::CanvasRenderer* renderer = nullptr;
 };
 
 TEST_F(LobbyScreenshotTest, EveryTabAndPopupIsDrawnInEachLanguage) {

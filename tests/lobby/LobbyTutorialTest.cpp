@@ -2,19 +2,16 @@
 // equipment and cards with the starting reward (granted once), then nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "battle/tutorial/TutorialView.h"
 #include "battle/tutorial/TutorialViewSteps.h"
 #include "engine/platform/TextFormat.h"
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Graphics.h"
 #include "lobby/LobbyTutorial.h"
 #include "lobby/StageSelectController.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/lobby/LobbyFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
@@ -158,36 +155,11 @@ TEST_F(LobbyTutorialTest, NoTouchStepRepeatsTheTapLineInAnyLanguage) {
 }
 
 // The overlay drawn offscreen: the greeting with its tap line, and the pointer at Start battle.
-class LobbyTutorialScreenshotTest : public LobbyTutorialTest {
+class LobbyTutorialScreenshotTest : public testing_support::WithOffscreenCanvas<LobbyTutorialTest> {
 protected:
-    void SetUp() override {
-        LobbyTutorialTest::SetUp();
-        engine::GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
-        std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        renderer = &engine::CanvasRenderer::Ensure(*engine);
-    }
-    void TearDown() override {
-        if (engine) {
-            engine->afterRender = nullptr;
-            engine->SetGraphics(nullptr);
-        }
-        LobbyTutorialTest::TearDown();
-    }
     void Shoot(const std::string& file) {
-        std::string path = dir->File(file);
-        bool saved = false;
-        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-        Step();
-        engine->afterRender = nullptr;
-        ASSERT_TRUE(saved) << file;
+        ASSERT_TRUE(ShootNext(file)) << file;
         EXPECT_EQ(renderer->MissingPictures(), 0) << file;
-        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
     }
     // The greeting with its tap line, shot in `language`.
     TutorialView* Greeting(const char* language) {
@@ -201,8 +173,6 @@ protected:
         Shoot("lobby_tutorial_welcome_" + engine::ToLowerAscii(language) + ".png");
         return view;
     }
-    engine::Graphics graphics;
-    engine::CanvasRenderer* renderer = nullptr;
 };
 
 TEST_F(LobbyTutorialScreenshotTest, GreetingAndThePointerAtStartBattle) {

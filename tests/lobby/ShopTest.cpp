@@ -1,16 +1,12 @@
 // The shop tab in the real lobby: the paid offers take their price once and refuse what the
 // balance no longer covers, a box's draw is stored before the box lands, and the opening screen
 // reveals it. With an offscreen renderer the screens are drawn (STAGEWALKER_SCREENSHOT_DIR keeps them).
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "battle/cards/CardDatabase.h"
 #include "engine/platform/Files.h"
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Graphics.h"
 #include "battle/hud/HeaderViewController.h"
 #include "lobby/LobbyController.h"
 #include "lobby/shop/BoxTimer.h"
@@ -26,6 +22,7 @@
 #include "playerdata/equipment/EquipIcon.h"
 #include "playerdata/equipment/EquipTileItem.h"
 #include "tests/lobby/LobbyFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
@@ -476,35 +473,12 @@ TEST(BoxTimerText, ShowsDaysAndHoursOrHoursMinutesSeconds) {
 }
 
 // The shop, the opening box and its results drawn offscreen.
-class ShopScreenshotTest : public ShopTest {
+class ShopScreenshotTest : public testing_support::WithOffscreenCanvas<ShopTest> {
 protected:
-    void SetUp() override {
-        ShopTest::SetUp();
-        engine::GraphicsOptions go;
-        go.offscreen = true;
-        std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        renderer = &engine::CanvasRenderer::Ensure(*engine);
-    }
-    void TearDown() override {
-        if (engine) engine->SetGraphics(nullptr);
-        ShopTest::TearDown();
-    }
     void Shoot(const std::string& file) {
-        std::string path = dir->File(file);
-        bool saved = false;
-        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-        Step();
-        engine->afterRender = nullptr;
-        ASSERT_TRUE(saved) << file;
+        ASSERT_TRUE(ShootNext(file)) << file;
         EXPECT_EQ(renderer->MissingPictures(), 0) << file;
-        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file,
-                                       std::filesystem::copy_options::overwrite_existing);
     }
-    engine::Graphics graphics;
-    engine::CanvasRenderer* renderer = nullptr;
 };
 
 TEST_F(ShopScreenshotTest, ShopBoxesAndResults) {

@@ -14,6 +14,7 @@
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/foundation/views/WidgetScreen.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 
 using namespace engine;
 using ui_test::MakeCanvas;
@@ -158,12 +159,10 @@ TEST_F(EquipIconTest, EnableGreysOnlyTheFramePictureAndLevel) {
 // One icon of each grade, drawn offscreen. Set STAGEWALKER_SCREENSHOT_DIR to keep the PNG.
 TEST_F(EquipIconTest, EveryGradeDrawsLegibly) {
     Graphics graphics;
-    GraphicsOptions go;
-    go.offscreen = true;
     std::string error;
-    if (!graphics.Open(go, error)) GTEST_SKIP() << error;
-    engine->SetGraphics(&graphics);
-    auto& renderer = CanvasRenderer::Ensure(*engine);
+    CanvasRenderer* canvasRenderer = testing_support::OpenOffscreenCanvas(*engine, graphics, error);
+    if (!canvasRenderer) GTEST_SKIP() << error;
+    auto& renderer = *canvasRenderer;
     MakeRect(*canvas, "Backdrop", {0, 0}, {1080, 1920}).GetComponent<Image>()->SetSprite("panel_dark");
     const char* pictures[] = {"icon_weapon", "icon_armor", "icon_helmet", "icon_orb"};
     const char* names[] = {"낡은 검", "Leather Armor", "鉄の兜", "Сфера"};

@@ -2,6 +2,10 @@
 // The offscreen surface a drawing test renders on: a software surface (540 x 960 unless told)
 // set on the engine, with the canvas renderer in its loop. None (and the reason in `error`)
 // where no software renderer can be made; the test then skips.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -20,5 +24,45 @@ inline engine::CanvasRenderer* OpenOffscreenCanvas(engine::Engine& engine, engin
     engine.SetGraphics(&graphics);
     return &engine::CanvasRenderer::Ensure(engine);
 }
+
+// Draws the next frame (one step of `dt`) into `path`; true when the PNG was written. With
+// STAGEWALKER_SCREENSHOT_DIR set, a copy goes there for a look.
+inline bool ShootNextFrame(engine::Engine& engine, engine::Graphics& graphics, const std::string& path,
+                           float dt = 1.f / 60.f) {
+    bool saved = false;
+    engine.afterRender = [&] { saved = graphics.SaveScreenshot(path); };
+    engine.Step(dt);
+    engine.afterRender = nullptr;
+    if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"); keep && saved)
+        std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return saved;
+}
+
+// A test fixture `Base` (an EngineTest) with the offscreen canvas open on its engine; the test
+// skips where no software renderer can be made.
+template <class Base>
+class WithOffscreenCanvas : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+        std::string error;
+        renderer = OpenOffscreenCanvas(*this->engine, graphics, error);
+        if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
+    }
+    void TearDown() override {
+        if (this->engine) {
+            this->engine->afterRender = nullptr;
+            this->engine->SetGraphics(nullptr);
+        }
+        Base::TearDown();
+    }
+    // Draws the next frame into `file` in the test's folder; true when it was written.
+    bool ShootNext(const std::string& file) { return ShootNextFrame(*this->engine, graphics, this->dir->File(file)); }
+
+    engine::Graphics graphics;
+    engine::CanvasRenderer* renderer = nullptr;
+};
 
 }  // namespace testing_support

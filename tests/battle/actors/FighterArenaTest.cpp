@@ -13,6 +13,7 @@
 #include "foundation/SoundManager.h"
 #include "tests/battle/actors/FighterArena.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 
 using namespace fighter_arena;
 
@@ -65,14 +66,8 @@ TEST_F(FighterArenaTest, RenderedArenaShowsTheFight) {
     auto& world = engine::WorldRenderer::Ensure(*engine);
     (void)world;
     engine::Graphics graphics;
-    engine::GraphicsOptions go;
-    go.offscreen = true;
-    go.windowWidth = 540;
-    go.windowHeight = 960;
     std::string error;
-    if (!graphics.Open(go, error)) GTEST_SKIP() << error;
-    engine->SetGraphics(&graphics);
-    engine::CanvasRenderer::Ensure(*engine);
+    if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << error;
 
     StepSeconds(2.6f);
     // Every kind of number in the air at once, a heal, a miss, a flicker, a death, a marker.
@@ -94,10 +89,7 @@ TEST_F(FighterArenaTest, RenderedArenaShowsTheFight) {
 
     std::string path = dir->File("fighters.png");
     if (const char* keep = std::getenv("STAGEWALKER_FIGHTERS_PNG")) path = keep;
-    bool saved = false;
-    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-    Step();
-    engine->afterRender = nullptr;
+    bool saved = testing_support::ShootNextFrame(*engine, graphics, path);
     engine->SetGraphics(nullptr);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(std::filesystem::exists(path));

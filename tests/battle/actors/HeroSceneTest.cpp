@@ -24,6 +24,7 @@
 #include "playerdata/UserInfoDatabase.h"
 #include "tables/RowFactories.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
@@ -144,14 +145,8 @@ namespace {
 TEST_F(HeroSceneTest, RenderedHeroAimsAtTheNearestEnemy) {
     engine::WorldRenderer::Ensure(*engine);
     engine::Graphics graphics;
-    engine::GraphicsOptions go;
-    go.offscreen = true;
-    go.windowWidth = 540;
-    go.windowHeight = 960;
     std::string error;
-    if (!graphics.Open(go, error)) GTEST_SKIP() << error;
-    engine->SetGraphics(&graphics);
-    engine::CanvasRenderer::Ensure(*engine);
+    if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << error;
 
     ActorManager* manager = ActorManager::Instance();
     ASSERT_TRUE(manager && hero);
@@ -189,10 +184,7 @@ TEST_F(HeroSceneTest, RenderedHeroAimsAtTheNearestEnemy) {
 
     std::string path = dir->File("hero.png");
     if (const char* keep = std::getenv("STAGEWALKER_HERO_PNG")) path = keep;
-    bool saved = false;
-    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-    Step();
-    engine->afterRender = nullptr;
+    bool saved = testing_support::ShootNextFrame(*engine, graphics, path);
     ASSERT_TRUE(saved);
     // The same with the stick held down-left: the marker ring shows ahead of the hero.
     engine::Input::PointerDown({540, 700});

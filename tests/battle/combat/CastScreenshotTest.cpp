@@ -16,6 +16,7 @@
 #include "foundation/SoundManager.h"
 #include "tests/battle/actors/FighterArena.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ TEST_F(CastScreenshotTest, EveryCastKindIsDrawn) {
     engine::WorldRenderer::Ensure(*engine);
     SoundManager::CreateInScene(Scene());
     engine::Graphics graphics;
-    engine::GraphicsOptions go;
-    go.offscreen = true;
-    go.windowWidth = 540;
-    go.windowHeight = 960;
-    std::string error;
-    if (!graphics.Open(go, error)) GTEST_SKIP() << error;
     fighter_arena::Arena arena;
     fighter_arena::Build(Scene(), arena, 1);
     EnsureCastTemplates();
@@ -95,13 +90,11 @@ TEST_F(CastScreenshotTest, EveryCastKindIsDrawn) {
     slow->Activate(arena.all[0]);
     StepSeconds(0.3f);
 
-    engine->SetGraphics(&graphics);
-    engine::CanvasRenderer::Ensure(*engine);
+    std::string error;
+    if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << error;
     std::string path = dir->File("casts.png");
     if (const char* keep = std::getenv("STAGEWALKER_CASTS_PNG")) path = keep;
-    bool saved = false;
-    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-    Step();
+    bool saved = testing_support::ShootNextFrame(*engine, graphics, path);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(armed.GetComponent<AttackMagicGround>()->IsArmed());

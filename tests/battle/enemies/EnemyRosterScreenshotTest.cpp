@@ -18,6 +18,7 @@
 #include "engine/render/WorldRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "tests/battle/actors/BattleActorsFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ TEST_F(EnemyRosterScreenshotTest, EveryTemplateIsLaidOut) {
     WorldRenderer::Ensure(*engine);
     TweenSystem::Ensure(*engine);
     Graphics graphics;
-    GraphicsOptions go;
-    go.offscreen = true;
-    go.windowWidth = 540;
-    go.windowHeight = 960;
-    std::string error;
-    if (!graphics.Open(go, error)) GTEST_SKIP() << error;
     auto& camObj = Scene().CreateObject("Main Camera");
     camObj.SetTag("MainCamera");
     camObj.AddComponent<Camera>()->SetOrthographicSize(11.f);
@@ -100,13 +95,11 @@ TEST_F(EnemyRosterScreenshotTest, EveryTemplateIsLaidOut) {
     }
     StepFrames(3);
 
-    engine->SetGraphics(&graphics);
-    CanvasRenderer::Ensure(*engine);
+    std::string error;
+    if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << error;
     std::string path = dir->File("roster.png");
     if (const char* keep = std::getenv("STAGEWALKER_ROSTER_PNG")) path = keep;
-    bool saved = false;
-    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-    Step();
+    bool saved = testing_support::ShootNextFrame(*engine, graphics, path);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(std::filesystem::exists(path));
 }

@@ -32,21 +32,16 @@
 #include "tables/E_PlayData.h"
 #include "tables/E_StageClear.h"
 #include "tables/RowFactories.h"
-#include "tests/support/TestSupport.h"
+#include "tests/battle/InGameFixture.h"
 
 namespace {
 
 using Type = StageEnemyData::Type;
 
-class StageDriverTest : public testing_support::EngineTest {
+class StageDriverTest : public battle_testing::InGameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Forget();
-        tables::EnsureRowFactories();
-        engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
-        Database::isAlreadyLoaded = true;
-        engine->Scenes().Register("2.InGame", BuildInGameScene);
+        InGameTest::SetUp();
         recorder = std::make_unique<engine::SceneObject>("recorder");
         for (const char* key : {"CLEAR_ALL_STAGE", "CLEAR_A_STAGE", "SHOW_TUTORIAL", "CLOSE_TUTORIAL", "LOAD_SCENE",
                                 "INCREASE_GOLD_INGAME", "MANA_GAUGE_INIT"})
@@ -58,28 +53,9 @@ protected:
                                                                                                                   : ""));
                                             });
     }
-    void TearDown() override {
-        ClearInGameStageTest();
-        EngineTest::TearDown();
-        Forget();
-        engine::TableDatabase::ResetInstance();
-        engine::TemplateRegistry::Instance().Clear();
-    }
-    void Forget() {
-        InventoryDatabase::ResetForTests();
-        UserInfoDatabase::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        Database::ResetLoadStateForTests();
-        StageUnitDatabase::Instance().ForgetPreparationForTests();
-        StaticParams::ClearForTests();
-        EventManager::ResetForTests();
-    }
     // The scene at that stage once its first fade-out is over.
     StageManager& Open(int major, int minor, bool legend = false) {
-        SetInGameStageTest(major, minor, legend);
-        engine->Scenes().LoadScene("2.InGame");
-        StepSeconds(2.f);
-        StageManager* stage = StageManager::Instance();
+        StageManager* stage = OpenStage(major, minor, 2.f, legend);
         EXPECT_NE(stage, nullptr);
         return *stage;
     }

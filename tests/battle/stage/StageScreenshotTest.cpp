@@ -2,75 +2,29 @@
 // prop kind and the boss mark on the door), the boss stage and a rest stage.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "battle/InGameScene.h"
 #include "battle/map/StagePixelLoader.h"
 #include "battle/stage/StageManager.h"
-#include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/db/TableDatabase.h"
 #include "engine/physics/Layers.h"
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/WorldRenderer.h"
-#include "foundation/EventManager.h"
-#include "foundation/StaticParams.h"
-#include "foundation/services/AnalyticsManager.h"
-#include "playerdata/Database.h"
-#include "playerdata/InventoryDatabase.h"
-#include "playerdata/StageUnitDatabase.h"
-#include "playerdata/UserInfoDatabase.h"
-#include "tables/RowFactories.h"
-#include "tests/support/TestSupport.h"
+#include "tests/battle/InGameFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
-class StageScreenshotTest : public testing_support::EngineTest {
+class StageScreenshotTest : public battle_testing::InGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Forget();
-        tables::EnsureRowFactories();
-        engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
-        Database::isAlreadyLoaded = true;
-        engine->Scenes().Register("2.InGame", BuildInGameScene);
-    }
     void TearDown() override {
         engine->afterRender = nullptr;
         engine->SetGraphics(nullptr);
-        ClearInGameStageTest();
-        EngineTest::TearDown();
-        Forget();
-        engine::TableDatabase::ResetInstance();
-        engine::TemplateRegistry::Instance().Clear();
+        InGameTest::TearDown();
     }
-    void Forget() {
-        InventoryDatabase::ResetForTests();
-        UserInfoDatabase::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        Database::ResetLoadStateForTests();
-        StageUnitDatabase::Instance().ForgetPreparationForTests();
-        StaticParams::ClearForTests();
-        EventManager::ResetForTests();
-    }
-    StageManager& Open(int major, int minor) {
-        SetInGameStageTest(major, minor, false);
-        engine->Scenes().LoadScene("2.InGame");
-        StepSeconds(1.7f);  // past the first fade-out
-        return *StageManager::Instance();
-    }
+    StageManager& Open(int major, int minor) { return *OpenStage(major, minor, 1.7f); }  // past the first fade-out
     void Shoot(engine::Graphics& graphics, const std::string& file) {
-        std::string path = dir->File(file);
-        bool saved = false;
-        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-        Step();
-        engine->afterRender = nullptr;
-        ASSERT_TRUE(saved) << file;
-        EXPECT_TRUE(std::filesystem::exists(path));
-        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(testing_support::ShootNextFrame(*engine, graphics, dir->File(file))) << file;
+        EXPECT_TRUE(std::filesystem::exists(dir->File(file)));
     }
     int PropsOnLayer(StageManager& stage, const char* layer) {
         int n = 0;
@@ -83,14 +37,8 @@ protected:
 TEST_F(StageScreenshotTest, AFightABossStageAndARestStage) {
     engine::WorldRenderer::Ensure(*engine);
     engine::Graphics graphics;
-    engine::GraphicsOptions go;
-    go.offscreen = true;
-    go.windowWidth = 540;
-    go.windowHeight = 960;
     std::string error;
-    if (!graphics.Open(go, error)) GTEST_SKIP() << error;
-    engine->SetGraphics(&graphics);
-    engine::CanvasRenderer::Ensure(*engine);
+    if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << error;
 
     // Minor stage 4 of major stage 1 comes before its first boss; a shipped map read through
     // the fixed colour table puts one prop of every kind on it.

@@ -4,90 +4,38 @@
 // to keep the PNGs for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "battle/InGameScene.h"
 #include "battle/cards/CardDeckView.h"
 #include "battle/stage/StageManager.h"
 #include "battle/tutorial/TutorialOverlayView.h"
 #include "battle/tutorial/TutorialView.h"
 #include "battle/tutorial/TutorialViewSteps.h"
-#include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/db/TableDatabase.h"
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/platform/Settings.h"
-#include "foundation/EventManager.h"
-#include "foundation/StaticParams.h"
-#include "foundation/services/AnalyticsManager.h"
-#include "playerdata/Database.h"
-#include "playerdata/InventoryDatabase.h"
-#include "playerdata/StageUnitDatabase.h"
-#include "playerdata/UserInfoDatabase.h"
-#include "tables/RowFactories.h"
 #include "tests/engine/ui/UiTestSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/battle/InGameFixture.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace {
 
-class TutorialScreenshotTest : public testing_support::EngineTest {
+class TutorialScreenshotTest : public testing_support::WithOffscreenCanvas<battle_testing::InGameTest> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Forget();
-        tables::EnsureRowFactories();
-        engine::TableDatabase::SetInstance(engine::TableDatabase::LoadAsset());
-        Database::isAlreadyLoaded = true;
-        engine->Scenes().Register("2.InGame", BuildInGameScene);
+        WithOffscreenCanvas::SetUp();
+        if (IsSkipped()) return;
         engine::WorldRenderer::Ensure(*engine);
-        engine::GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
-        std::string error;
-        if (!graphics.Open(go, error)) GTEST_SKIP() << error;
-        engine->SetGraphics(&graphics);
-        renderer = &engine::CanvasRenderer::Ensure(*engine);
         pointer = std::make_unique<ui_test::Pointer>(*engine);
     }
     void TearDown() override {
         pointer.reset();
-        engine->afterRender = nullptr;
-        engine->SetGraphics(nullptr);
-        ClearInGameStageTest();
-        EngineTest::TearDown();
-        Forget();
-        engine::TableDatabase::ResetInstance();
-        engine::TemplateRegistry::Instance().Clear();
+        WithOffscreenCanvas::TearDown();
     }
-    void Forget() {
-        InventoryDatabase::ResetForTests();
-        UserInfoDatabase::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        Database::ResetLoadStateForTests();
-        StageUnitDatabase::Instance().ForgetPreparationForTests();
-        StaticParams::ClearForTests();
-        EventManager::ResetForTests();
-    }
-    void Open(int major, int minor) {
-        SetInGameStageTest(major, minor, false);
-        engine->Scenes().LoadScene("2.InGame");
-        StepSeconds(1.7f);  // past the first fade-out
-    }
+    void Open(int major, int minor) { OpenStage(major, minor, 1.7f); }  // past the first fade-out
     void Shoot(const std::string& file) {
-        std::string path = dir->File(file);
-        bool saved = false;
-        engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-        Step();
-        engine->afterRender = nullptr;
-        ASSERT_TRUE(saved) << file;
+        ASSERT_TRUE(ShootNext(file)) << file;
         EXPECT_EQ(renderer->MissingPictures(), 0) << file;
-        if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
     }
     static glm::vec2 Centre(engine::SceneObject& obj) {
         auto c = obj.GetComponent<engine::RectTransform>()->WorldCorners();
@@ -95,8 +43,6 @@ protected:
         return {m.x, m.y};
     }
 
-    engine::Graphics graphics;
-    engine::CanvasRenderer* renderer = nullptr;
     std::unique_ptr<ui_test::Pointer> pointer;
 };
 

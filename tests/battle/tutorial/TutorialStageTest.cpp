@@ -39,48 +39,30 @@
 #include "playerdata/UserInfoDatabase.h"
 #include "tables/RowFactories.h"
 #include "tests/engine/ui/UiTestSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/battle/InGameFixture.h"
 
 namespace {
 
 using namespace engine;
 
-class TutorialStageTest : public testing_support::EngineTest {
+class TutorialStageTest : public battle_testing::InGameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Forget();
-        tables::EnsureRowFactories();
-        TableDatabase::SetInstance(TableDatabase::LoadAsset());
-        Database::isAlreadyLoaded = true;
+        InGameTest::SetUp();
         analytics = std::make_shared<FakeAnalytics>();
         AnalyticsServices::Set(analytics);
         RewardedAds::Set(std::make_shared<FakeRewardedAds>());
         Network::Set(std::make_shared<FakeReachability>());
         StaticParams::SetValue("majorStage", BoxedValue(0));
         if (startMinor > 0) SetInGameStageTest(0, startMinor, false);
-        engine->Scenes().Register("2.InGame", BuildInGameScene);
         engine->Scenes().LoadScene("2.InGame");
         StepFrames(3);
     }
     void TearDown() override {
-        ClearInGameStageTest();
-        EngineTest::TearDown();
-        Forget();
+        InGameTest::TearDown();
         RewardedAds::Set(nullptr);
         Network::Set(nullptr);
         AnalyticsServices::Reset();
-        TableDatabase::ResetInstance();
-        TemplateRegistry::Instance().Clear();
-    }
-    void Forget() {
-        InventoryDatabase::ResetForTests();
-        UserInfoDatabase::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        Database::ResetLoadStateForTests();
-        StageUnitDatabase::Instance().ForgetPreparationForTests();
-        StaticParams::ClearForTests();
-        EventManager::ResetForTests();
     }
     std::vector<std::string> TutorialEvents() const {
         std::vector<std::string> names;

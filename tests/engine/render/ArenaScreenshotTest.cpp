@@ -14,6 +14,7 @@
 #include "engine/render/WorldView.h"
 #include "tests/engine/render/ArenaFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 
 using namespace engine;
 
@@ -63,9 +64,7 @@ TEST_F(ArenaScreenshotTest, ArenaIsDrawnAndWrittenAsPng) {
 
     std::string path = dir->File("arena.png");
     if (const char* keep = std::getenv("STAGEWALKER_ARENA_PNG")) path = keep;
-    bool saved = false;
-    engine->afterRender = [&] { saved = graphics.SaveScreenshot(path); };
-    Step();
+    bool saved = testing_support::ShootNextFrame(*engine, graphics, path);
     ASSERT_TRUE(saved);
     ASSERT_TRUE(std::filesystem::exists(path));
     // Everything with a renderer was drawn: ground, 6 walls and door, 9 obstacles, 30 bodies and

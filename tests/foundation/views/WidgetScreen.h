@@ -24,6 +24,7 @@
 #include "foundation/views/WeightedGauge.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 
 namespace widget_screen {
 
@@ -38,15 +39,10 @@ protected:
         EventManager::ResetForTests();
         TweenSystem::Ensure(*engine);
         Scene().CreateObject("Worker").AddComponent<CoroutineWorker>();
-        GraphicsOptions go;
-        go.offscreen = true;
-        go.windowWidth = 540;
-        go.windowHeight = 960;
         std::string error;
-        opened = graphics.Open(go, error);
+        renderer = testing_support::OpenOffscreenCanvas(*engine, graphics, error);
+        opened = renderer != nullptr;
         if (!opened) GTEST_SKIP() << "no offscreen renderer: " << error;
-        engine->SetGraphics(&graphics);
-        renderer = &CanvasRenderer::Ensure(*engine);
     }
     void TearDown() override {
         if (engine) engine->SetGraphics(nullptr);
