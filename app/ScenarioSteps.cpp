@@ -230,12 +230,28 @@ bool CompareNumber(double got, const json& step, std::string& why) {
 }
 
 StepState ExpectRow(StepContext& c) {
-    std::string tableName = Field(c.step, "table");
-    engine::DbTable* table = engine::TableDatabase::Instance().TableByName(tableName);
-    if (!table) return c.Fail("the database has no table " + tableName);
-    std::string error;
-    std::vector<engine::DbEntity*> rows = MatchingRows(*table, c.step.value("where", json::object()), error);
-    if (!error.empty()) return c.Fail(error);
+    // A count may run over several tables ("table": [...]), a column is read from one.
+    std::vector<std::string> tableNames;
+    if (c.step.contains("table") && c.step["table"].is_array()) {
+        for (const json& name : c.step["table"])
+            if (name.is_string()) tableNames.push_back(name.get<std::string>());
+        if (tableNames.empty()) return c.Fail("\"table\" lists no table names");
+        if (c.step.contains("column")) return c.Fail("a column is read from one table, not from a list");
+    } else {
+        tableNames.push_back(Field(c.step, "table"));
+    }
+    std::string tableName = tableNames.front();
+    for (size_t i = 1; i < tableNames.size(); ++i) tableName += ", " + tableNames[i];
+    std::vector<engine::DbEntity*> rows;
+    engine::DbTable* table = nullptr;
+    for (const std::string& name : tableNames) {
+        table = engine::TableDatabase::Instance().TableByName(name);
+        if (!table) return c.Fail("the database has no table " + name);
+        std::string error;
+        std::vector<engine::DbEntity*> found = MatchingRows(*table, c.step.value("where", json::object()), error);
+        if (!error.empty()) return c.Fail(error);
+        rows.insert(rows.end(), found.begin(), found.end());
+    }
     std::string where = c.step.value("where", json::object()).dump();
     if (!c.step.contains("column")) {
         std::string why;
@@ -301,6 +317,48 @@ StepState TapButton(StepContext& c) {
     }
     c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
     c.phase = 1;
+    return StepState::Running;
+}
+
+// "double_tap": two quick taps on the named button, each a finger down and up within one frame,
+// the second `gap` frames after the first (0: the same frame, where the pointer sees one tap).
+// The first needs a pressable button, as "press" does; the second lands on the same point
+// whatever the first did to the button, so the game, not the script, must refuse it.
+StepState DoubleTap(StepContext& c) {
+    const int64_t gap = std::max<int64_t>(0, c.step.value("gap", int64_t{1}));
+    auto tap = [&c] {
+        glm::vec2 p = c.point;
+        c.session.platform.Queue([p] {
+            engine::Input::PointerDown(p);
+            engine::Input::PointerUp(p);
+        });
+    };
+    if (c.phase == 1) {
+        if (c.frame - c.mark < gap) return StepState::Running;
+        tap();
+        return StepState::Done;
+    }
+    std::string name = Field(c.step, "button");
+    engine::Button* button = FindActiveButton(c.engine, name);
+    if (!button) return c.Fail("no active button '" + name + "'");
+    if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
+    std::string why;
+    glm::vec2 p;
+    if (!ButtonTapPoint(*button, p, why)) return c.Fail("button '" + name + "' " + why);
+    bool still = c.frame > 0 && p == c.point;
+    c.point = p;
+    if (!still) {
+        constexpr int64_t kSettleFrames = 120;
+        if (c.frame >= kSettleFrames) return c.Fail("button '" + name + "' kept moving for " + std::to_string(kSettleFrames) + " frames");
+        return StepState::Running;
+    }
+    tap();
+    c.phase = 1;
+    c.mark = c.frame;
+    if (gap == 0) {
+        tap();
+        return StepState::Done;
+    }
     return StepState::Running;
 }
 
@@ -506,6 +564,7 @@ const std::map<std::string, StepHandler>& StepKinds() {
             c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
             return StepState::Done;
         };
+        k["double_tap"] = DoubleTap;
         k["release"] = [](StepContext& c) {
             glm::vec2 p = engine::Input::PointerPosition();
             if ((c.step.contains("at") || c.step.contains("object")) && !StepPoint(c, "at", p)) return StepState::Running;
