@@ -103,5 +103,13 @@ VoView& BuildCardView(const LobbyPanelContext& context) {
     tiles->SetTileTemplate(&BuildTileTemplate(panel));
     tiles->m_ContentsViewTransform.Reset(content.GetComponent<engine::RectTransform>());
     controller->m_CardTileView.Reset(tiles);
+    // Over the list, outside its clipping: what an empty storage page is for.
+    LocalizedText& empty = LobbyUi::AddLocalizedLabel(UiBuild::Centered(scrollRoot, "EmptyStorage", {0.5f, 1}, {0, -260}, {860, 240}),
+                                                      "UI_MAIN_CARD_STORAGE_EMPTY", 40, LobbyUi::kTextColor);
+    empty.SetWrap(true);
+    empty.FitDownTo(0.7f);
+    empty.SetRaycastTarget(false);
+    empty.Owner().SetActive(false);
+    controller->m_EmptyStorageNotice.Reset(&empty.Owner());
     return *view;
 }

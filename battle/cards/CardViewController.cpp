@@ -34,12 +34,21 @@ void CardViewController::StartUp() {
         tiles->UpdateCards();
     }
     RefreshCardCount();
+    RefreshEmptyNotice();
+}
+
+void CardViewController::RefreshEmptyNotice() {
+    engine::SceneObject* notice = m_EmptyStorageNotice.Get();
+    if (!notice) return;
+    const CardTileView* tiles = m_CardTileView.Get();
+    notice->SetActive(m_Type == CardTileView::Type::INVENTORY && (!tiles || tiles->ItemCount() == 0));
 }
 
 void CardViewController::Reload() {
     if (CardTileView* tiles = m_CardTileView.Get()) tiles->UpdateCards();
     RefreshCardCount();
     RefreshCardLootButton();
+    RefreshEmptyNotice();
 }
 
 void CardViewController::RefreshCardCount() {
@@ -66,6 +75,7 @@ void CardViewController::ToggleCardInventory() {
         tiles->SetContentsViewCoordY(0, false);
         tiles->InitWithType(m_Type);
     }
+    RefreshEmptyNotice();
 }
 
 bool CardViewController::OpenCardLootBox() {

@@ -26,8 +26,11 @@ public:
     engine::Ref<LocalizedText> m_Title, m_ToggleText;
     engine::Ref<engine::Text> m_CardCountText;
     engine::Ref<engine::Button> m_CardLootButton, m_CardInventoryToggle;
+    // Says what the storage page is for while it holds no card (a new player's storage).
+    engine::Ref<engine::SceneObject> m_EmptyStorageNotice;
     CardPtr m_LastDrawn;  // the card the last draw gave
 
 private:
     void Reload();
+    void RefreshEmptyNotice();
 };

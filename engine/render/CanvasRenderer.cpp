@@ -629,21 +629,32 @@ struct CanvasRenderer::Impl {
         fits.push_back(std::move(fit));
     }
 
-    void Label(const std::string& text, glm::vec2 centre, float fontSize, const Color& color, bool bold) {
+    void Label(const std::string& text, glm::vec2 centre, float fontSize, const Color& color, bool bold, float maxWidth) {
         TextRun run;
         run.text = text;
         run.color = color;
         run.bold = bold;
         int px = std::max(4, int(std::lround(fontSize * scale)));
         std::vector<Piece> pieces;
-        Pieces(run, px, Color::White(), pieces);
         float width = 0, ascent = 0, height = 0;
-        for (Piece& p : pieces) {
-            p.tex = TextPiece(p.text, p.script, p.bold, p.px);
-            p.width = p.tex ? float(p.tex->w) : 0.f;
-            width += p.width;
-            if (p.tex) ascent = std::max(ascent, float(p.tex->ascent));
-            if (p.tex) height = std::max(height, float(p.tex->h));
+        auto layout = [&] {
+            pieces.clear();
+            Pieces(run, px, Color::White(), pieces);
+            width = ascent = height = 0;
+            for (Piece& p : pieces) {
+                p.tex = TextPiece(p.text, p.script, p.bold, p.px);
+                p.width = p.tex ? float(p.tex->w) : 0.f;
+                width += p.width;
+                if (p.tex) ascent = std::max(ascent, float(p.tex->ascent));
+                if (p.tex) height = std::max(height, float(p.tex->h));
+            }
+        };
+        layout();
+        const float room = maxWidth * scale;
+        if (room > 0.f && width > room) {
+            // Glyph widths grow about linearly with the size: one smaller layout fits.
+            px = std::max(4, int(float(px) * room / width));
+            layout();
         }
         glm::vec2 c = ToPixels(centre);
         float x = c.x - width * 0.5f;
@@ -705,11 +716,11 @@ void CanvasRenderer::Bind(Graphics& graphics) {
 }
 
 void CanvasRenderer::DrawLabel(Graphics& graphics, const std::string& text, glm::vec2 centre, float fontSize, Color color,
-                               bool bold) {
+                               bool bold, float maxWidth) {
     if (!graphics.Renderer() || text.empty()) return;
     Bind(graphics);
     SDL_SetRenderDrawBlendMode(graphics.Renderer(), SDL_BLENDMODE_BLEND);
-    m_Impl->Label(text, centre, fontSize, color, bold);
+    m_Impl->Label(text, centre, fontSize, color, bold, maxWidth);
 }
 
 void CanvasRenderer::Render(Graphics& graphics) {

@@ -31,9 +31,10 @@ public:
 
     // One line of plain text centred on `centre` (canvas units, origin bottom-left), `fontSize`
     // canvas units high, in the same fonts as the canvas: for overlays drawn outside any canvas
-    // (the advert stand-in). Call it inside a Render pass.
+    // (the advert stand-in). Call it inside a Render pass. With `maxWidth` (canvas units) a
+    // line wider than that is drawn at the smaller size that fits.
     void DrawLabel(Graphics& graphics, const std::string& text, glm::vec2 centre, float fontSize, Color color,
-                   bool bold = false);
+                   bool bold = false, float maxWidth = 0.f);
 
     // Counters of the last frame (for tests and benchmarks).
     int DrawnGraphics() const;

@@ -206,20 +206,22 @@ void DesktopStore::Draw(Graphics& graphics) const {
     CanvasRenderer* text = engine ? engine->GetSystem<CanvasRenderer>() : nullptr;
     if (!text) return;
     const Color white(1.f, 1.f, 1.f, 1.f), gold(1.f, 0.85f, 0.4f, 1.f), soft(0.8f, 0.84f, 0.92f, 1.f);
-    text->DrawLabel(graphics, m_Texts.productName, {cx, cy + 270.f}, 60.f, gold, true);
-    text->DrawLabel(graphics, m_Texts.priceLine, {cx, cy + 160.f}, 50.f, white);
+    // Every line keeps inside the panel or its button, whatever the language makes of it.
+    const float lineRoom = kPanelW - 80.f, buttonRoom = kButtonW - 40.f;
+    text->DrawLabel(graphics, m_Texts.productName, {cx, cy + 270.f}, 60.f, gold, true, lineRoom);
+    text->DrawLabel(graphics, m_Texts.priceLine, {cx, cy + 160.f}, 50.f, white, false, lineRoom);
     // The notice may hold several lines.
     float y = cy + 40.f;
     size_t start = 0;
     while (start <= m_Texts.notice.size()) {
         size_t end = m_Texts.notice.find('\n', start);
         if (end == std::string::npos) end = m_Texts.notice.size();
-        text->DrawLabel(graphics, m_Texts.notice.substr(start, end - start), {cx, y}, 38.f, soft);
+        text->DrawLabel(graphics, m_Texts.notice.substr(start, end - start), {cx, y}, 38.f, soft, false, lineRoom);
         y -= 56.f;
         start = end + 1;
     }
-    text->DrawLabel(graphics, m_Texts.cancel, {cx + kCancelX, cy + kButtonY}, 48.f, white, true);
-    text->DrawLabel(graphics, m_Texts.confirm, {cx + kConfirmX, cy + kButtonY}, 48.f, white, true);
+    text->DrawLabel(graphics, m_Texts.cancel, {cx + kCancelX, cy + kButtonY}, 48.f, white, true, buttonRoom);
+    text->DrawLabel(graphics, m_Texts.confirm, {cx + kConfirmX, cy + kButtonY}, 48.f, white, true, buttonRoom);
 }
 
 // ---- fake ----

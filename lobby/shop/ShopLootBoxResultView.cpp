@@ -53,8 +53,9 @@ void ShopLootBoxResultView::OnActivated() {
             icon->FadeIn(0);
             icon->FadeOutAlpha(0);
         }
-    for (auto& slot : m_ResultCard5)
-        if (auto* g = slot.group.Get()) g->SetAlpha(0.f);
+    for (auto& view : m_ResultCard5)
+        if (CardView* v = view.Get())
+            if (auto* g = v->Owner().GetComponent<engine::CanvasGroup>()) g->SetAlpha(0.f);
     if (auto* g = m_ResultCardEffect.Get()) g->SetAlpha(0.f);
     if (auto* ps = m_ResultCardPss.Get()) {
         ps->Stop(true, true);
@@ -200,11 +201,12 @@ engine::Routine ShopLootBoxResultView::ShowAllResult(bool showImmediately) {
 engine::Routine ShopLootBoxResultView::ShowCards() {
     const size_t n = std::min(m_PickCards.size(), m_ResultCard5.size());
     for (size_t i = 0; i < n; ++i) {
-        const ResultCardSlot& slot = m_ResultCard5[i];
-        if (engine::Image* p = slot.picture.Get()) p->SetSprite(m_PickCards[i]->Icon);
-        if (engine::Text* t = slot.name.Get()) t->SetText(m_PickCards[i]->Name);
-        if (engine::CanvasGroup* g = slot.group.Get()) {
-            g->Owner().SetActive(true);
+        CardView* view = m_ResultCard5[i].Get();
+        if (!view) continue;
+        view->Owner().SetActive(true);
+        view->Init(m_PickCards[i]);
+        if (auto* g = view->Owner().GetComponent<engine::CanvasGroup>()) {
+            g->SetAlpha(0.f);
             engine::Tweens::Fade(*g, 1.f, 2.f);
         }
     }
@@ -227,7 +229,7 @@ void ShopLootBoxResultView::Close() {
         ps->Owner().SetActive(false);
     }
     if (LootBox* box = m_LootBox.Get()) box->Owner().SetActive(false);
-    for (auto& slot : m_ResultCard5)
-        if (auto* g = slot.group.Get()) g->Owner().SetActive(false);
+    for (auto& view : m_ResultCard5)
+        if (CardView* v = view.Get()) v->Owner().SetActive(false);
     m_Revealing = false;
 }

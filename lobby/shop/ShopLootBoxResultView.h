@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/cards/Card.h"
+#include "battle/cards/CardView.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Canvas.h"
@@ -17,13 +18,6 @@
 class EquipIcon;
 class EquipTileItem;
 class LootBox;
-
-// One card slot of the result: its fade group, picture and name.
-struct ResultCardSlot {
-    engine::Ref<engine::CanvasGroup> group;
-    engine::Ref<engine::Image> picture;
-    engine::Ref<engine::Text> name;
-};
 
 class ShopLootBoxResultView : public engine::ComponentT<ShopLootBoxResultView, VoView> {
 public:
@@ -44,7 +38,7 @@ public:
 
     engine::Ref<LootBox> m_LootBox;  // the dropped box; its picture changes with the kind
     engine::Ref<ShopSingleItemResultView> m_SingleItemResultView;
-    std::vector<ResultCardSlot> m_ResultCard5;
+    std::vector<engine::Ref<CardView>> m_ResultCard5;  // full card faces, each with its fade group
     engine::Ref<engine::CanvasGroup> m_ResultCardEffect;
     engine::Ref<engine::ParticleSystem> m_ResultCardPss;
     std::vector<engine::Ref<EquipIcon>> m_Icons;

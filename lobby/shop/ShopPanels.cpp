@@ -2,6 +2,7 @@
 // list, and the box opening screen over the lobby.
 #include <string>
 
+#include "battle/cards/CardHud.h"
 #include "engine/core/Scene.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
@@ -165,6 +166,7 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     Text& bigName = UiBuild::AddLabel(UiBuild::Centered(bigIcon.Owner(), "Name", {0.5f, 0}, {0, -34}, {520, 56}), "", 38,
                                       LobbyUi::kGold);
     bigName.SetRaycastTarget(false);
+    bigName.FitDownTo(0.7f);
     bigIcon.m_NameText = &bigName;
     single->m_Icon = &bigIcon;
     // A minion's experience bar, its level above and the duplicate bonus below.
@@ -210,18 +212,13 @@ ShopLootBoxResultView& BuildResultView(engine::Scene& scene) {
     pss.m_BurstCount = 48;
     pss.m_GravityModifier = 90;
     view->m_ResultCardPss = &pss;
+    // Five card faces as the card tab draws them: frame, title, picture, description.
     for (int i = 0; i < 5; ++i) {
         SceneObject& slot = UiBuild::Centered(cards, "Card" + std::to_string(i), {0.5f, 0.5f},
-                                              {-416.f + 208.f * float(i), 0}, {196, 300});
-        UiBuild::AddImage(slot, Color::White(), "card_frame_1").SetRaycastTarget(false);
-        ResultCardSlot s;
-        s.group = slot.AddComponent<engine::CanvasGroup>();
-        s.picture = &UiBuild::AddImage(UiBuild::Centered(slot, "Picture", {0.5f, 1}, {0, -95}, {140, 140}), Color::White());
-        s.name = &UiBuild::AddLabel(UiBuild::Centered(slot, "Name", {0.5f, 0}, {0, 70}, {180, 110}), "", 24,
-                                    LobbyUi::kTextColor);
-        s.name->SetWrap(true);
+                                              {-416.f + 208.f * float(i), 0}, {200, 280});
+        CardView& face = BuildCardFace(slot, false);
         slot.SetActive(false);
-        view->m_ResultCard5.push_back(s);
+        view->m_ResultCard5.emplace_back(&face);
     }
 
     engine::Button& skip = LobbyUi::AddButton(root, "Skip", {1, 1}, {-140, -90}, {220, 100}, "button_grey",

@@ -88,6 +88,34 @@ TEST_F(CardCollectionTest, ASelectedCardShowsItsOwnPanelAndRemoveAndUseMoveIt) {
     EXPECT_EQ(tiles->ItemCount(), 0);
 }
 
+// The storage page says what it is for while it holds no card, and only then.
+TEST_F(CardCollectionTest, AnEmptyStoragePageSaysWhatItIsFor) {
+    OpenCards();
+    engine::SceneObject* notice = controller->m_EmptyStorageNotice.Get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->ActiveInHierarchy()) << "the deck page";
+    controller->ToggleCardInventory();
+    StepFrames(2);
+    ASSERT_EQ(tiles->ItemCount(), 0);
+    EXPECT_TRUE(notice->ActiveInHierarchy()) << "a new player's storage";
+    controller->ToggleCardInventory();
+    StepFrames(2);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
+    CardSelectionView* panel = Select(0);
+    ASSERT_NE(panel, nullptr);
+    panel->m_DisarmButton->Press();
+    StepFrames(2);
+    controller->ToggleCardInventory();
+    StepFrames(2);
+    ASSERT_EQ(tiles->ItemCount(), 1);
+    EXPECT_FALSE(notice->ActiveInHierarchy()) << "a card in storage";
+    CardSelectionView* storagePanel = Select(0);
+    ASSERT_NE(storagePanel, nullptr);
+    storagePanel->m_UseButton->Press();
+    StepFrames(2);
+    EXPECT_TRUE(notice->ActiveInHierarchy()) << "the last card went back to the deck";
+}
+
 TEST_F(CardCollectionTest, AtTheMinimumDeckOrWithOneCardPointRemoveIsOff) {
     OpenCards();
     // Take cards out until the deck holds exactly its minimum.

@@ -195,4 +195,40 @@ TEST_F(StoreDialogScreenshotTest, TheDialogShowsItsTextsAndButtons) {
     store->Cancel();
 }
 
+// Texts longer than the panel (a long notice line, a long button word) shrink to stay inside:
+// no light letter lands on the dark strip beside the panel or spills out of the Confirm button.
+TEST_F(StoreDialogScreenshotTest, LongTextsStayInsideThePanelAndTheButtons) {
+    const std::string longLine(70, 'W');
+    store->Purchase("gem130", {"130 gems", "Price: $9.99", longLine + "\n" + longLine, "WWWWWWWWWWWWWWWW", "Cancel"},
+                    [this](const StoreTransaction& t) { answers.push_back(t); });
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, graphics.PixelWidth(), graphics.PixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(shot, nullptr);
+    engine->afterRender = [&] {
+        SDL_RenderReadPixels(graphics.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    };
+    Step();
+    engine->afterRender = nullptr;
+    // Light pixels in a rectangle of canvas units given from the top-left (SDL rows).
+    auto light = [&](float x0, float y0, float x1, float y1) {
+        const float k = graphics.CanvasScale();
+        int n = 0;
+        for (int y = int(y0 * k); y < int(y1 * k); ++y)
+            for (int x = int(x0 * k); x < int(x1 * k); ++x) {
+                uint32_t p = static_cast<uint32_t*>(shot->pixels)[y * shot->pitch / 4 + x];
+                n += ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 150 && (p & 0xFF) > 150;
+            }
+        return n;
+    };
+    // The notice lines are drawn around 920 and 976 units from the top; the panel spans 74..1006.
+    EXPECT_GT(light(100, 890, 980, 1010), 200) << "the notice is drawn";
+    EXPECT_EQ(light(0, 890, 60, 1010), 0) << "left of the panel";
+    EXPECT_EQ(light(1020, 890, 1080, 1010), 0) << "right of the panel";
+    // The Confirm button spans 570..930 across; between it and the panel's edge stays dark.
+    EXPECT_GT(light(580, 1160, 920, 1260), 100) << "the confirm word is drawn";
+    EXPECT_EQ(light(935, 1160, 1000, 1260), 0) << "the confirm word stays in its button";
+    SDL_FreeSurface(shot);
+    store->Cancel();
+}
+
 }  // namespace
