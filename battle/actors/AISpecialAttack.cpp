@@ -1,9 +1,7 @@
 #include "battle/actors/AISpecialAttack.h"
 
+#include "battle/actors/RangeMarker.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/SpriteRenderer.h"
-#include "foundation/ResourceManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "foundation/Utility.h"
@@ -46,45 +44,10 @@ void AISpecialAttack::RemoveAttackRange(engine::SceneObject* marker, float delay
 
 float AISpecialAttack::DistanceAhead(engine::LayerMask mask) const {
     engine::SceneObject* owner = m_ActorTransform.Get();
-    if (!owner) return 0.f;
-    const engine::Transform& t = owner->GetTransform();
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(t.Position(), t.Forward(), hit, engine::PhysicsSystem::kUnlimited, mask)) return 0.f;
-    return hit.distance;
+    return owner ? ::DistanceAhead(*owner, mask) : 0.f;
 }
 
 engine::SceneObject* AISpecialAttack::ShowMarker(float width, float length, const glm::vec3& localEuler) {
     engine::SceneObject* owner = m_ActorTransform.Get();
-    ResourceManager* resources = ResourceManager::Instance();
-    engine::SceneObject* prefab = resources ? resources->m_SprintAreaPrefab.Get() : nullptr;
-    if (!owner || !prefab) return nullptr;
-    engine::SceneObject* marker = engine::Instantiate(*prefab, owner);
-    if (!marker) return nullptr;
-    engine::Transform& t = marker->GetTransform();
-    t.SetLocalScale({width, 1.f, length});
-    t.SetLocalPosition({0.f, 0.1f, 0.f});
-    t.SetLocalEulerAngles(localEuler);
-    // Shown where the owner stands now; the owner runs on without it.
-    marker->SetParent(nullptr, true);
-    marker->SetActive(true);
-    if (engine::SpriteRenderer* sprite = marker->GetComponentInChildren<engine::SpriteRenderer>(true)) {
-        engine::Color c = sprite->color();
-        c.a = 0.f;
-        sprite->SetColor(c);
-        engine::Ref<engine::SpriteRenderer> ref(sprite);
-        engine::Tweens::To([ref] { return ref ? ref->color().a : 0.f; },
-                           [ref](float a) {
-                               if (engine::SpriteRenderer* r = ref.Get()) {
-                                   engine::Color k = r->color();
-                                   k.a = a;
-                                   r->SetColor(k);
-                               }
-                           },
-                           1.f, kMarkerHalfFade)
-            .SetEase(engine::Ease::InOutQuart)
-            .SetLoops(2, engine::LoopType::Yoyo)
-            .SetTarget(sprite);
-    }
-    engine::Destroy(marker, kMarkerLifetime);
-    return marker;
+    return owner ? ShowRangeMarker(*owner, {width, 1.f, length}, localEuler, kMarkerHalfFade, kMarkerLifetime) : nullptr;
 }

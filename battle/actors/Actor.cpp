@@ -21,14 +21,6 @@
 
 namespace {
 
-// The whole part of a float as an int, saturated (a number shown must never overflow).
-int TruncToInt(float v) {
-    if (!std::isfinite(v)) return 0;
-    if (v >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= float(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 // The yaw (degrees about world up) that turns world forward onto `dir`.
 float YawOf(const glm::vec3& dir) {
     if (dir.x == 0.f && dir.z == 0.f) return 0.f;
@@ -72,6 +64,13 @@ int Actor::ActiveDefenseHash() {
     static const int id = engine::Animator::StringToHash("ActiveDefense");
     return id;
 }
+int Actor::TruncToInt(float v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= float(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(v);
+}
+
 int Actor::TintColorId() {
     static const int id = engine::Material::PropertyToID("_TintColor");
     return id;

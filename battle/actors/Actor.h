@@ -351,6 +351,8 @@ public:
     static int SpeedHash();
     static int ActiveDefenseHash();
     static int TintColorId();
+    // The whole part of a float as an int, saturated (a number shown must never overflow).
+    static int TruncToInt(float v);
 
 protected:
     // The extension while its component lives.

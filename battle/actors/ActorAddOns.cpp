@@ -2,6 +2,7 @@
 
 #include "battle/actors/Actor.h"
 #include "battle/actors/MainCameraController.h"
+#include "battle/actors/RangeMarker.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Layers.h"
 #include "foundation/LuDebugLog.h"
@@ -25,25 +26,8 @@ bool ActorAttackExtension::OnAnimationEvent(const std::string& name, const std::
 
 void AttackArea::StartUp() {
     if (!sr) sr = Owner().GetComponentInChildren<engine::SpriteRenderer>(true);
-    if (engine::SpriteRenderer* s = sr.Get()) {
-        engine::Color c = s->color();
-        c.a = 0;
-        s->SetColor(c);
-        engine::Ref<engine::SpriteRenderer> ref(s);
-        // One pair: up to full at 0.3 s, back to clear at 0.6 s.
-        m_Fade = engine::Tweens::To([ref] { return ref ? ref->color().a : 0.f; },
-                                    [ref](float a) {
-                                        if (engine::SpriteRenderer* r = ref.Get()) {
-                                            engine::Color col = r->color();
-                                            col.a = a;
-                                            r->SetColor(col);
-                                        }
-                                    },
-                                    1.f, kHalfFade)
-                     .SetEase(engine::Ease::InOutQuart)
-                     .SetLoops(2, engine::LoopType::Yoyo)
-                     .SetTarget(s);
-    }
+    // One pair: up to full at 0.3 s, back to clear at 0.6 s.
+    if (engine::SpriteRenderer* s = sr.Get()) m_Fade = FadeInAndOut(*s, kHalfFade);
     engine::Destroy(&Owner(), kLifetime);
 }
 

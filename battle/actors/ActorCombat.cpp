@@ -23,13 +23,6 @@
 
 namespace {
 
-int TruncToInt(float v) {
-    if (!std::isfinite(v)) return 0;
-    if (v >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= float(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 DamageText::Type KindOfBlow(Actor::Type attacker) {
     switch (attacker) {
         case Actor::Type::PLAYER: return DamageText::Type::ENEMY_DAMAGED;

@@ -37,19 +37,49 @@ engine::SpriteRenderer& Sprite(SceneObject& o, const char* shape, glm::vec2 size
     return *s;
 }
 
-// A burst of sparks for hits.
-engine::ParticleSystem& AddSparkBurst(SceneObject& o, const Color& color, float size) {
+// A one-shot effect: `count` particles at once and no more (sparks, a splat, an impact, dust,
+// falling rocks), from a ring of `radius` on the ground unless the shape says otherwise.
+struct Burst {
+    float duration, lifetime, speed, size;
+    Color color;
+    int count;
+    float radius = 0.f;
+    engine::ParticleSystem::EmitShape shape = engine::ParticleSystem::EmitShape::Circle;
+};
+
+engine::ParticleSystem& AddBurst(SceneObject& o, const Burst& b) {
     auto* ps = o.AddComponent<engine::ParticleSystem>();
-    ps->m_Duration = 0.35f;
-    ps->m_StartLifetime = 0.3f;
-    ps->m_StartSpeed = 3.f;
+    ps->m_Duration = b.duration;
+    ps->m_StartLifetime = b.lifetime;
+    ps->m_StartSpeed = b.speed;
+    ps->m_StartSize = b.size;
+    ps->m_StartColor = b.color;
+    ps->m_RateOverTime = 0.f;
+    ps->m_BurstCount = b.count;
+    ps->m_Shape = b.shape;
+    ps->m_ShapeRadius = b.radius;
+    return *ps;
+}
+
+// A status effect's look held on the fighter: a ring of particles that keeps rising.
+void AddStatusGlow(SceneObject& o, float lifetime, float speed, float size, const Color& color, float rate, float radius) {
+    auto* ps = o.AddComponent<engine::ParticleSystem>();
+    ps->m_Loop = true;
+    ps->m_StartLifetime = lifetime;
+    ps->m_StartSpeed = speed;
     ps->m_StartSize = size;
     ps->m_StartColor = color;
-    ps->m_RateOverTime = 0.f;
-    ps->m_BurstCount = 10;
-    ps->m_Shape = engine::ParticleSystem::EmitShape::Sphere;
-    ps->SetSortingOrder(40);
-    return *ps;
+    ps->m_RateOverTime = rate;
+    ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+    ps->m_ShapeRadius = radius;
+    ps->SetSortingOrder(41);
+}
+
+// A burst of sparks for hits.
+engine::ParticleSystem& AddSparkBurst(SceneObject& o, const Color& color, float size) {
+    engine::ParticleSystem& ps = AddBurst(o, {0.35f, 0.3f, 3.f, size, color, 10, 0.f, engine::ParticleSystem::EmitShape::Sphere});
+    ps.SetSortingOrder(40);
+    return ps;
 }
 
 SceneObject& Sparks(SceneObject& parent, const char* name, const Color& color, float size) {
@@ -129,17 +159,7 @@ void RegisterEnemyShots() {
     });
     RegisterOnce("EnemyLobSplat", [](SceneObject& root) {
         Sprite(root, "circle", {1.1f, 1.1f}, Color(0.55f, 0.2f, 0.5f, 0.6f), 6);
-        auto* ps = root.AddComponent<engine::ParticleSystem>();
-        ps->m_Duration = 1.2f;
-        ps->m_StartLifetime = 0.6f;
-        ps->m_StartSpeed = 1.5f;
-        ps->m_StartSize = 0.18f;
-        ps->m_StartColor = Color(0.7f, 0.3f, 0.65f, 1);
-        ps->m_RateOverTime = 0.f;
-        ps->m_BurstCount = 14;
-        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
-        ps->m_ShapeRadius = 0.3f;
-        root.AddComponent<Splat>()->m_SplatParticle = ps;
+        root.AddComponent<Splat>()->m_SplatParticle = &AddBurst(root, {1.2f, 0.6f, 1.5f, 0.18f, Color(0.7f, 0.3f, 0.65f, 1), 14, 0.3f});
     });
     RegisterOnce("EnemyLob", [](SceneObject& root) {
         ProjectileMover& m = Flying(root, "circle", {0.46f, 0.46f}, Color(0.75f, 0.3f, 0.7f, 1), 0.22f, true, 9.f);
@@ -204,29 +224,12 @@ void RegisterBossCasts() {
     });
     RegisterOnce("MeteorImpact", [](SceneObject& root) {
         Sprite(root, "circle", {1.8f, 1.8f}, Color(0.3f, 0.2f, 0.15f, 0.7f), 4);
-        auto* ps = root.AddComponent<engine::ParticleSystem>();
-        ps->m_Duration = 0.6f;
-        ps->m_StartLifetime = 0.5f;
-        ps->m_StartSpeed = 4.f;
-        ps->m_StartSize = 0.25f;
-        ps->m_StartColor = Color(1.f, 0.6f, 0.2f, 1);
-        ps->m_RateOverTime = 0.f;
-        ps->m_BurstCount = 24;
-        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
+        AddBurst(root, {0.6f, 0.5f, 4.f, 0.25f, Color(1.f, 0.6f, 0.2f, 1), 24});
     });
     // Falling rocks: particles that hurt allies and leave an impact where they hit the ground.
     RegisterOnce("MeteorRain", [](SceneObject& root) {
-        auto* ps = root.AddComponent<engine::ParticleSystem>();
-        ps->m_Duration = 1.f;
-        ps->m_StartLifetime = 2.f;
-        ps->m_StartSpeed = 0.f;
-        ps->m_StartSize = 0.5f;
-        ps->m_StartColor = Color(0.95f, 0.45f, 0.15f, 1);
+        engine::ParticleSystem* ps = &AddBurst(root, {1.f, 2.f, 0.f, 0.5f, Color(0.95f, 0.45f, 0.15f, 1), 5, 0.8f});
         ps->m_GravityModifier = 1.f;
-        ps->m_RateOverTime = 0.f;
-        ps->m_BurstCount = 5;
-        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
-        ps->m_ShapeRadius = 0.8f;
         ps->m_Collision = true;
         ps->m_CollidesWith = engine::Layers::GetMask({"Ally", "Ground", "Obstacles", "Wall"});
         ps->SetSortingOrder(45);
@@ -253,44 +256,12 @@ void RegisterBossCasts() {
     // Dust and stones thrown up where a golem's fist meets the ground; gone by itself.
     RegisterOnce("GolemGroundBurst", [](SceneObject& root) {
         Sprite(root, "ring", {3.f, 3.f}, Color(0.55f, 0.45f, 0.35f, 0.7f), 4).m_RingWidth = 0.15f;
-        auto* ps = root.AddComponent<engine::ParticleSystem>();
-        ps->m_Duration = 0.6f;
-        ps->m_StartLifetime = 0.7f;
-        ps->m_StartSpeed = 3.5f;
-        ps->m_StartSize = 0.3f;
-        ps->m_StartColor = Color(0.6f, 0.5f, 0.4f, 1);
-        ps->m_RateOverTime = 0.f;
-        ps->m_BurstCount = 26;
-        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
-        ps->m_ShapeRadius = 0.8f;
-        ps->SetSortingOrder(40);
+        AddBurst(root, {0.6f, 0.7f, 3.5f, 0.3f, Color(0.6f, 0.5f, 0.4f, 1), 26, 0.8f}).SetSortingOrder(40);
         root.AddComponent<AttackMeteosGround>()->m_RemoveDelay = 1.5f;
     });
     // The status effects' looks: a flame and a spark crown held on the fighter.
-    RegisterOnce("BurnParticle", [](SceneObject& root) {
-        auto* ps = root.AddComponent<engine::ParticleSystem>();
-        ps->m_Loop = true;
-        ps->m_StartLifetime = 0.5f;
-        ps->m_StartSpeed = 0.8f;
-        ps->m_StartSize = 0.18f;
-        ps->m_StartColor = Color(1.f, 0.45f, 0.1f, 1);
-        ps->m_RateOverTime = 20.f;
-        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
-        ps->m_ShapeRadius = 0.35f;
-        ps->SetSortingOrder(41);
-    });
-    RegisterOnce("SlowParticle", [](SceneObject& root) {
-        auto* ps = root.AddComponent<engine::ParticleSystem>();
-        ps->m_Loop = true;
-        ps->m_StartLifetime = 0.6f;
-        ps->m_StartSpeed = 0.3f;
-        ps->m_StartSize = 0.15f;
-        ps->m_StartColor = Color(1.f, 0.85f, 0.1f, 1);
-        ps->m_RateOverTime = 16.f;
-        ps->m_Shape = engine::ParticleSystem::EmitShape::Circle;
-        ps->m_ShapeRadius = 0.45f;
-        ps->SetSortingOrder(41);
-    });
+    RegisterOnce("BurnParticle", [](SceneObject& root) { AddStatusGlow(root, 0.5f, 0.8f, 0.18f, Color(1.f, 0.45f, 0.1f, 1), 20.f, 0.35f); });
+    RegisterOnce("SlowParticle", [](SceneObject& root) { AddStatusGlow(root, 0.6f, 0.3f, 0.15f, Color(1.f, 0.85f, 0.1f, 1), 16.f, 0.45f); });
 }
 
 // The orbs' fever casts by element and grade (`Level` = grade), and one orb template per

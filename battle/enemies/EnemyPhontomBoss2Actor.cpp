@@ -1,5 +1,7 @@
 #include "battle/enemies/EnemyPhontomBoss2Actor.h"
 
+#include "battle/actors/RangeMarker.h"
+
 #include "battle/combat/GroundAttacks.h"
 #include "battle/enemies/BossActions.h"
 #include "engine/core/Engine.h"
@@ -25,22 +27,15 @@ void EnemyPhontomBoss2Actor::CastPattern() {
     }
 }
 
-float EnemyPhontomBoss2Actor::GetDestinationDistance() const { return BossActions::DistanceAhead(Owner(), {"Wall"}); }
+float EnemyPhontomBoss2Actor::GetDestinationDistance() const {
+    static const LayerMask walls = Layers::GetMask({"Wall"});
+    return DistanceAhead(Owner(), walls);
+}
 
 void EnemyPhontomBoss2Actor::ShowAttackRange() {
     // The marker draws from its origin along its local -z: turned half round it lies along the
-    // beam's way to the wall.
-    SceneObject* marker =
-        BossActions::ShowRangeMarker(Owner(), {0.2f, 1.f, GetDestinationDistance()}, 180.f, 0.3f, 0.f);
-    RemoveAttackRange(marker, 1.5f);
-}
-
-void EnemyPhontomBoss2Actor::RemoveAttackRange(SceneObject* marker, float delay) {
-    if (!marker) return;
-    Ref<SceneObject> ref(marker);
-    Tweens::NewSequence().AppendInterval(delay).AppendCallback([ref] {
-        if (SceneObject* m = ref.Get()) Destroy(m);
-    });
+    // beam's way to the wall. It fades in quicker than a charge's (0.3 s) and goes at 1.5 s.
+    ShowRangeMarker(Owner(), {0.2f, 1.f, GetDestinationDistance()}, {0.f, 180.f, 0.f}, 0.3f, 1.5f);
 }
 
 void EnemyPhontomBoss2Actor::CastGround() {

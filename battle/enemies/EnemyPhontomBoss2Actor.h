@@ -16,7 +16,6 @@ public:
     void CastLaser();
     void ShowAttackRange();
     float GetDestinationDistance() const;
-    static void RemoveAttackRange(engine::SceneObject* marker, float delay);
 
     template <class V>
     void Fields(V& v) {

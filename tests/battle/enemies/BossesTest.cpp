@@ -447,6 +447,8 @@ TEST_F(BossesTest, EveryBossControllerHasTheTriggersAndEventsItsPatternsUse) {
                 for (const auto& e : s["clip"]["events"]) events.insert(e["name"].get<std::string>());
         for (const std::string& t : c.triggers) EXPECT_TRUE(triggers.count(t)) << t;
         for (const std::string& e : c.events) EXPECT_TRUE(events.count(e)) << e;
+        // A boss's damage comes with its record: no clip derives one.
+        EXPECT_FALSE(events.count("AssignDamageIfNotAssigned"));
         SceneObject* tpl = TemplateRegistry::Instance().Get(c.kind);
         ASSERT_EQ(tpl->GetComponentsInChildren<EnemyActor>(true).size(), 1u) << "one fighter";
     }
