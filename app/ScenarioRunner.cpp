@@ -100,6 +100,7 @@ struct Resume {
 };
 
 void WriteResume(int fd, const Resume& resume) {
+    if (fd < 0) return;  // played in this process: nobody to tell
     std::string line = json{{"step", resume.step},
                             {"clock", resume.clock},
                             {"killed", resume.killed},
@@ -232,7 +233,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
     return code;
 }
 
-int RunScenarioFile(const CommandLine& options, const std::string& path) {
+int RunScenarioFile(const CommandLine& options, const std::string& path, bool inThisProcess) {
     json scenario;
     std::string error;
     if (!LoadScenario(path, scenario, error)) {
@@ -273,10 +274,23 @@ int RunScenarioFile(const CommandLine& options, const std::string& path) {
         return 66;
     }
 
-    // Each process of the play-through is a child of this one, which never starts the game
-    // itself: a "restart" really begins with a fresh process on the same data folder.
     Resume resume;
     resume.clock = scenario.value("clock", kDefaultClock);
+    if (inThisProcess) {
+        int code = 66;
+        bool restarts = false;
+        for (const json& step : scenario["steps"]) restarts = restarts || step.value("do", std::string()) == "restart";
+        if (restarts) std::fprintf(stderr, "stagewalker: %s: a play-through in one process cannot restart\n", path.c_str());
+        else code = PlayProcess(run, scenario, path, resume, -1, options.screenshot, options.saveDump);
+        if (!temporary.empty()) {
+            std::error_code ignored;
+            fs::remove_all(temporary, ignored);
+        }
+        return code;
+    }
+
+    // Each process of the play-through is a child of this one, which never starts the game
+    // itself: a "restart" really begins with a fresh process on the same data folder.
     int code = 0;
     int64_t frames = 0;
     const auto began = std::chrono::steady_clock::now();
@@ -358,7 +372,11 @@ int RunScenarioCommand(const CommandLine& options) {
         for (const std::string& name : ListScenarios()) std::printf("%s\n", name.c_str());
         return 0;
     }
-    return RunScenarioFile(options, ScenarioPath(options.test));
+    return RunScenarioFile(options, ScenarioPath(options.test), false);
+}
+
+int PlayScenarioInThisProcess(const CommandLine& options, const std::string& nameOrPath) {
+    return RunScenarioFile(options, ScenarioPath(nameOrPath), true);
 }
 
 }  // namespace app

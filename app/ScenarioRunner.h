@@ -17,5 +17,8 @@ std::string ScenarioPath(const std::string& nameOrPath);
 
 // `--test`: "list" prints the scenarios; anything else runs one. 0 when every expectation held.
 int RunScenarioCommand(const CommandLine& options);
+// Plays one scenario without a child process (one without "restart"), so a test can look at
+// what the game left alive in this process afterwards. 0 when every expectation held.
+int PlayScenarioInThisProcess(const CommandLine& options, const std::string& nameOrPath);
 
 }  // namespace app

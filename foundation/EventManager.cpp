@@ -152,6 +152,12 @@ size_t EventManager::ListenerCount(std::string_view eventId) const {
     return it == m_EventMap.end() ? 0 : it->second.slotOf.size();
 }
 
+size_t EventManager::ListenerCountOfAllKeys() const {
+    size_t count = 0;
+    for (const auto& [key, table] : m_EventMap) count += table.slotOf.size();
+    return count;
+}
+
 bool EventManager::HasKey(std::string_view eventId) const { return m_EventMap.find(eventId) != m_EventMap.end(); }
 
 std::vector<std::string> EventManager::KeysOf(engine::AnyRef target) const {

@@ -58,6 +58,7 @@ public:
 
     // Inspection for tests and debug dumps.
     size_t ListenerCount(std::string_view eventId) const;
+    size_t ListenerCountOfAllKeys() const;
     bool HasKey(std::string_view eventId) const;
     std::vector<std::string> KeysOf(engine::AnyRef target) const;
 

@@ -46,6 +46,8 @@ Object::~Object() {
     FreeSlots().push_back(m_Slot);
 }
 
+size_t Object::LiveCount() { return Slots().size() - 1 - FreeSlots().size(); }
+
 Object* Object::Resolve(uint32_t index, uint32_t generation) {
     auto& slots = Slots();
     if (index >= slots.size()) return nullptr;

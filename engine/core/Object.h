@@ -24,6 +24,9 @@ public:
     static Object* Resolve(uint32_t index, uint32_t generation);
     // How many objects this process has made so far (a frame that made none spawned nothing).
     static uint64_t CreatedCount();
+    // How many objects are alive now (scene objects, components, templates, rows...), for
+    // checks that a play-through leaves nothing behind.
+    static size_t LiveCount();
 
 private:
     uint32_t m_Slot;

@@ -139,5 +139,6 @@ std::shared_ptr<Texture2D> Textures::Get(const std::string& path) {
 }
 
 void Textures::Clear() { Cache().clear(); }
+size_t Textures::CachedCount() { return Cache().size(); }
 
 }  // namespace engine

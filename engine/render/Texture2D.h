@@ -60,6 +60,7 @@ class Textures {
 public:
     static std::shared_ptr<Texture2D> Get(const std::string& path);
     static void Clear();
+    static size_t CachedCount();
 };
 
 // The engine's colour equality: equal within a squared RGBA distance of 1e-10.
