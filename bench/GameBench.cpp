@@ -11,11 +11,14 @@
 #include <map>
 
 #include "engine/StandardSystems.h"
+#include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/ServiceSystems.h"
+#include "foundation/EventManager.h"
 #include "lobby/GameScenes.h"
 
 extern char** environ;
@@ -50,6 +53,20 @@ void StartGame(engine::Engine& engine, const std::string& scene, int frames) {
     RegisterGameScenes(engine);
     engine.Scenes().LoadScene(scene);
     for (int i = 0; i < frames; ++i) engine.Step(1.f / 60.f);
+}
+
+GameSession::GameSession(const std::string& folder) {
+    engine::Log::SetConsole(false);
+    UseTempDataDir(folder);
+    EventManager::ResetForTests();
+    m_Engine = std::make_unique<engine::Engine>();
+}
+
+GameSession::~GameSession() {
+    m_Engine->Scenes().UnloadAll(*m_Engine);
+    if (clearTemplates) engine::TemplateRegistry::Instance().Clear();
+    m_Engine.reset();
+    EventManager::ResetForTests();
 }
 
 int LoadAndRunFirstFrame(engine::Engine& engine, const std::string& scene) {

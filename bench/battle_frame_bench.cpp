@@ -6,12 +6,12 @@
 // with its heap allocations. Also: loading the start-up scene, and the engine's start-up.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/GameBench.h"
 #include "engine/StandardSystems.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -26,18 +26,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routines/Routine.h"
-#include "engine/services/ServiceSystems.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 #include "foundation/EventManager.h"
 #include "foundation/LocalizationManager.h"
-#include "lobby/GameScenes.h"
 #include "playerdata/Database.h"
 
 namespace {
@@ -249,33 +245,12 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
-// A private data and config folder for the scene benchmarks (the start-up scene reads the save).
-void UseTempDataDir() {
-    static std::string dir = [] {
-        std::string pattern = "/tmp/stagewalker-bench-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = ::mkdtemp(buf.data());
-        return std::string(made ? made : "/tmp");
-    }();
-    Files::OverrideDirs(dir, dir + "/config");
-    Files::EnsureDir(Files::DataDir());
-    Files::EnsureDir(Files::ConfigDir());
-    Settings::Reload();
-}
-
 // The engine as the game sets it up, with the start-up scene loaded and its first frame run.
-void StartEngine(Engine& engine) {
-    AddStandardSystems(engine);
-    AddServiceSystems(engine);
-    RegisterGameScenes(engine);
-    engine.Scenes().LoadScene("0.Splash");
-    engine.Step(1.f / 60.f);
-}
+void StartEngine(Engine& engine) { bench_game::StartGame(engine, "0.Splash", 1); }
 
 void BM_EngineStartUp(benchmark::State& state) {
     Log::SetConsole(false);
-    UseTempDataDir();
+    bench_game::UseTempDataDir("start-up");
     for (auto _ : state) {
         EventManager::ResetForTests();
         Engine engine;
@@ -289,7 +264,7 @@ BENCHMARK(BM_EngineStartUp)->Unit(benchmark::kMillisecond);
 // The same from cold: the text table, the default database and the save are read again.
 void BM_EngineStartUpCold(benchmark::State& state) {
     Log::SetConsole(false);
-    UseTempDataDir();
+    bench_game::UseTempDataDir("start-up");
     for (auto _ : state) {
         EventManager::ResetForTests();
         LocalizationManager::ResetForTests();
@@ -305,19 +280,13 @@ BENCHMARK(BM_EngineStartUpCold)->Unit(benchmark::kMillisecond);
 
 // Loading "0.Splash" again over itself: the old scene goes, the new one is built and runs a frame.
 void BM_LoadSplashScene(benchmark::State& state) {
-    Log::SetConsole(false);
-    UseTempDataDir();
-    EventManager::ResetForTests();
-    {
-        Engine engine;
-        StartEngine(engine);
-        for (auto _ : state) {
-            engine.Scenes().LoadScene("0.Splash");
-            engine.Step(1.f / 60.f);
-        }
-        engine.Scenes().UnloadAll(engine);
+    bench_game::GameSession game("start-up");
+    game.Start("0.Splash", 1);
+    Engine& engine = game.Engine();
+    for (auto _ : state) {
+        engine.Scenes().LoadScene("0.Splash");
+        engine.Step(1.f / 60.f);
     }
-    EventManager::ResetForTests();
 }
 BENCHMARK(BM_LoadSplashScene)->Unit(benchmark::kMillisecond);
 

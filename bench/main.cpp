@@ -20,7 +20,7 @@ struct Goal {
 
 constexpr Goal kGoals[] = {
     {"heaviest battle frame, headless (boss stage)", "BM_BossStageFrame", nullptr, "ms", Goal::Bound::AtMost, 0.3},
-    {"  its heap allocations per steady frame", "BM_BossStageFrame", "allocs_per_frame", "", Goal::Bound::AtMost, 0},
+    {"  its heap allocations per steady frame", "BM_BossStageFrame", "steady_allocs_per_frame", "", Goal::Bound::AtMost, 0},
     {"major stage 1 played by a scenario", "BM_MajorStageScenario", "x_real_time", "x real time", Goal::Bound::AtLeast, 200},
     {"process start to the first frame drawn", "BM_StartToFirstFrame", nullptr, "ms", Goal::Bound::Under, 300},
     {"lobby -> battle scene load", "BM_LobbyToBattleLoad", nullptr, "ms", Goal::Bound::Under, 100},

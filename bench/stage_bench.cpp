@@ -10,6 +10,7 @@
 #include "battle/map/MapGrid.h"
 #include "battle/map/StagePixelLoader.h"
 #include "bench/AllocCounter.h"
+#include "bench/GameBench.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/StandardSystems.h"
@@ -124,52 +125,29 @@ void BM_NavigationRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NavigationRebuild)->Unit(benchmark::kMillisecond);
 
-void UseTempDataDir() {
-    static const std::string dir = [] {
-        std::string pattern = "/tmp/stagewalker-stage-bench-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = ::mkdtemp(buf.data());
-        return std::string(made ? made : "/tmp");
-    }();
-    Files::OverrideDirs(dir, dir + "/config");
-    Files::EnsureDir(Files::DataDir());
-    Files::EnsureDir(Files::ConfigDir());
-    Settings::Reload();
-}
-
 // "2.InGame" from the load call to the end of its first frame, in its stage test at a fight.
 void BM_InGameToFirstFrame(benchmark::State& state) {
-    Log::SetConsole(false);
-    UseTempDataDir();
-    EventManager::ResetForTests();
-    {
-        Engine engine;
-        AddStandardSystems(engine);
-        RegisterGameScenes(engine);
-        SetInGameStageTest(2, 4, false);
+    bench_game::GameSession game("stage");
+    game.clearTemplates = true;
+    SetInGameStageTest(2, 4, false);
+    game.Start("2.InGame", 1);
+    Engine& engine = game.Engine();
+    for (auto _ : state) {
+        // Built and made live at the end of the first step; the second is its first frame.
         engine.Scenes().LoadScene("2.InGame");
         engine.Step(1.f / 60.f);
-        for (auto _ : state) {
-            // Built and made live at the end of the first step; the second is its first frame.
-            engine.Scenes().LoadScene("2.InGame");
-            engine.Step(1.f / 60.f);
-            engine.Step(1.f / 60.f);
-        }
-        // A steady frame of the fight once the fade is over.
-        for (int i = 0; i < 120; ++i) engine.Step(1.f / 60.f);
-        long allocations = 0;
-        {
-            bench_alloc::Scope scope;
-            for (int i = 0; i < 60; ++i) engine.Step(1.f / 60.f);
-            allocations = bench_alloc::count;
-        }
-        state.counters["steady_allocs_per_frame"] = static_cast<double>(allocations) / 60.0;
-        ClearInGameStageTest();
-        engine.Scenes().UnloadAll(engine);
-        TemplateRegistry::Instance().Clear();
+        engine.Step(1.f / 60.f);
     }
-    EventManager::ResetForTests();
+    // A steady frame of the fight once the fade is over.
+    for (int i = 0; i < 120; ++i) engine.Step(1.f / 60.f);
+    long allocations = 0;
+    {
+        bench_alloc::Scope scope;
+        for (int i = 0; i < 60; ++i) engine.Step(1.f / 60.f);
+        allocations = bench_alloc::count;
+    }
+    state.counters["steady_allocs_per_frame"] = static_cast<double>(allocations) / 60.0;
+    ClearInGameStageTest();
 }
 BENCHMARK(BM_InGameToFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -177,31 +155,22 @@ BENCHMARK(BM_InGameToFirstFrame)->Unit(benchmark::kMillisecond);
 // and the progress bar showing the stage. Nothing fights there, so what a frame allocates is
 // what the stage driver, its bars, the door and the torches cost (the target is none).
 void BM_OpenStageSteadyFrame(benchmark::State& state) {
-    Log::SetConsole(false);
-    UseTempDataDir();
-    EventManager::ResetForTests();
-    {
-        Engine engine;
-        AddStandardSystems(engine);
-        RegisterGameScenes(engine);
-        SetInGameStageTest(1, 3, false);
-        engine.Scenes().LoadScene("2.InGame");
-        // Past the fade-in and the torches' first burst, so their particle lists are full size.
-        for (int i = 0; i < 600; ++i) engine.Step(1.f / 60.f);
-        long allocations = 0;
-        int frames = 0;
-        for (auto _ : state) {
-            bench_alloc::Scope scope;
-            engine.Step(1.f / 60.f);
-            allocations += bench_alloc::count;
-            ++frames;
-        }
-        state.counters["steady_allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
-        ClearInGameStageTest();
-        engine.Scenes().UnloadAll(engine);
-        TemplateRegistry::Instance().Clear();
+    bench_game::GameSession game("stage");
+    game.clearTemplates = true;
+    SetInGameStageTest(1, 3, false);
+    // Past the fade-in and the torches' first burst, so their particle lists are full size.
+    game.Start("2.InGame", 600);
+    Engine& engine = game.Engine();
+    long allocations = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        bench_alloc::Scope scope;
+        engine.Step(1.f / 60.f);
+        allocations += bench_alloc::count;
+        ++frames;
     }
-    EventManager::ResetForTests();
+    state.counters["steady_allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
+    ClearInGameStageTest();
 }
 BENCHMARK(BM_OpenStageSteadyFrame)->Unit(benchmark::kMicrosecond);
 
