@@ -77,8 +77,9 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
         return c.Fail(untilText + " within " + std::to_string(limit) + " frames of steering (" + hero_state + ", " +
                       std::to_string(enemies) + " enemies alive)");
     }
-    // "revive": "advert" takes the revive offer by watching the advert when it comes up.
-    if (c.step.value("revive", std::string()) == "advert")
+    // "revive": "advert" takes the revive offer by watching the advert when it comes up (it
+    // comes only once the hero has fallen).
+    if ((!hero || hero->IsDead()) && c.step.value("revive", std::string()) == "advert")
         if (engine::Button* revive = FindActiveButton(c.engine, "AdsRevive"); revive && revive->IsInteractable()) {
             Lift(c);
             revive->Press();

@@ -4,7 +4,9 @@
 // time and the peak memory of the processes playing it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "battle/InGameScene.h"
@@ -130,10 +132,11 @@ BENCHMARK(BM_SoftwareDrawnBattleFrame)->Unit(benchmark::kMillisecond)->Iteration
 
 // The scenario played by the real binary, as CTest plays it: frames simulated against the
 // wall time of the whole play-through (its process starts and scene loads included), and the
-// largest resident set of its processes.
+// largest resident set of its processes. Played three times; the speed is the fastest play's,
+// so that other work on a shared machine counts as little as it can.
 void BM_MajorStageScenario(benchmark::State& state) {
+    double best = 0;
     long long frames = 0;
-    double seconds = 0;
     long peakKb = 0;
     for (auto _ : state) {
         bench_game::ChildRun run = bench_game::RunGameBinary({"--test", kWholeStageScenario});
@@ -143,18 +146,20 @@ void BM_MajorStageScenario(benchmark::State& state) {
             state.SkipWithError(why.c_str());
             return;
         }
+        long long played = 0;
         for (const std::string& line : run.lines) {
             size_t at = line.find(" steps passed, ");
-            if (at != std::string::npos) frames += std::atoll(line.c_str() + at + 15);
+            if (at != std::string::npos) played += std::atoll(line.c_str() + at + 15);
         }
-        seconds += run.seconds;
+        frames = played;
+        if (run.seconds > 0) best = std::max(best, static_cast<double>(played) / 60.0 / run.seconds);
         peakKb = std::max(peakKb, run.peakResidentKb);
         state.SetIterationTime(run.seconds);
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["x_real_time"] = seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0.0;
+    state.counters["x_real_time"] = best;
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
 }
-BENCHMARK(BM_MajorStageScenario)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_MajorStageScenario)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

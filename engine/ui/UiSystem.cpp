@@ -19,7 +19,9 @@ void UiSystem::CollectAll(std::vector<UiNode>& out) {
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 point) {
-    std::vector<UiNode> nodes;
+    // Kept from call to call: a scene's interface is a thousand nodes and more, and a raycast
+    // comes with every press (and every frame of a scripted finger).
+    static std::vector<UiNode> nodes;
     CollectAll(nodes);
     for (size_t i = nodes.size(); i-- > 0;) {
         const UiNode& n = nodes[i];
