@@ -621,6 +621,7 @@ struct CanvasRenderer::Impl {
         fit.shown = text.text();
         fit.boxWidth = r.width;
         fit.boxHeight = r.height;
+        fit.pixelsPerUnit = k;
         glm::vec2 e = Extent(lines, &fit.lines);
         fit.width = e.x / k;
         fit.height = e.y / k;

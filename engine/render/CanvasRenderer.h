@@ -50,6 +50,7 @@ public:
         float width = 0, height = 0;        ///< the widest line; the lines' height (the last without its leading)
         float boxWidth = 0, boxHeight = 0;  ///< the rectangle
         int lines = 0;
+        float pixelsPerUnit = 0;  ///< how large it was drawn (small while a label pops in or out)
     };
     void KeepTextFits(bool keep);
     const std::vector<TextFit>& TextFits() const;

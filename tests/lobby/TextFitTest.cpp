@@ -1,5 +1,5 @@
 // Every text a player reads fits its box, in each of the six languages: the lobby's tabs and
-// popups and the battle's HUD and popups are drawn offscreen, and every drawn label's laid-out
+// popups and the battle's HUD, popups, stage hints and tutorial captions are drawn offscreen, and every drawn label's laid-out
 // size is held against its rectangle. A label showing a text key instead of its text counts
 // too, and so does a word left in English in a language of another script. Each offender is named as screen / object / language / key, so a long German or Russian
 // line can be found in its table at once.
@@ -23,6 +23,8 @@
 #include "battle/hud/LevelUpStatView.h"
 #include "battle/hud/LevelUpView.h"
 #include "battle/hud/ResultPopupView.h"
+#include "battle/tutorial/TutorialOverlayView.h"
+#include "battle/tutorial/TutorialText.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/CanvasRenderer.h"
 #include "foundation/LocalizedText.h"
@@ -48,6 +50,7 @@ void PrintTo(const Language& l, std::ostream* os) { *os << l.setting; }
 // Room a label may take past its box before it reads as spilling out: glyphs sit inside their
 // line's height, so a hair over is invisible.
 constexpr float kSlack = 2.f;  // canvas units
+constexpr float kReadablePixels = 8.f;
 
 class TextFitTest : public LobbyTest, public testing::WithParamInterface<Language> {
 protected:
@@ -118,6 +121,9 @@ protected:
         const std::string language = GetParam().setting;
         const bool otherScript = language == "KOREAN" || language == "JAPAN" || language == "RUSSIA";
         for (const auto& fit : renderer->TextFits()) {
+            // A label scaled down to a few pixels (a number popping in or out) is not read; the
+            // smallest glyphs drawn then are larger than its box.
+            if (float(fit.text->fontSize()) * fit.pixelsPerUnit < kReadablePixels) continue;
             const std::string plain = engine::StripRichText(fit.shown);
             std::ostringstream why;
             if (keys.count(plain) || std::regex_match(plain, kKeyLike)) why << "shows the key \"" << plain << "\"";
@@ -232,6 +238,30 @@ protected:
             Wait(0.5f);
         }
 
+        // The stage hints of major stage 1, each in its box over the control it names.
+        auto* hints = Scene().FindObjectOfType<TutorialOverlayView>(true);
+        ASSERT_NE(hints, nullptr);
+        for (const std::string& key : hints->m_TutorialKeys) {
+            hints->ShowTutorial(key);
+            Wait(0.2f);
+            Check("battle hint " + key);
+            hints->Reset();
+        }
+        // The tutorial stage's captions, in this scene's caption over the field.
+        auto* caption = Scene().FindObjectOfType<TutorialText>(true);
+        ASSERT_NE(caption, nullptr);
+        const bool captionShown = caption->Owner().ActiveSelf();
+        caption->Owner().SetActive(true);
+        for (const char* key : {"TUTORIAL_STAGE_01", "TUTORIAL_STAGE_02", "TUTORIAL_STAGE_03", "TUTORIAL_STAGE_04",
+                                "TUTORIAL_STAGE_05", "TUTORIAL_STAGE_06", "TUTORIAL_STAGE_07", "TUTORIAL_STAGE_08",
+                                "TUTORIAL_STAGE_DODGE", "TUTORIAL_PRESS_DODGE"}) {
+            caption->text(LocalizationManager::Instance().LocalizedText(key));
+            Wait(0.1f);
+            if (caption->Owner().ActiveInHierarchy()) Check(std::string("battle caption ") + key);
+        }
+        caption->text("");
+        caption->Owner().SetActive(captionShown);
+
         auto* run = Scene().FindObjectOfType<ResultPopupView>(true);
         ASSERT_NE(run, nullptr);
         EventManager::Instance().Broadcast("PLAYER_DEAD");
@@ -259,7 +289,7 @@ TEST_P(TextFitTest, EveryLobbyAndBattleTextFitsItsBox) {
     engine::Settings::SetInt("CLEAR_TUTORIAL", 1);
     Lobby();
     Battle();
-    EXPECT_GE(screens, 15);
+    EXPECT_GE(screens, 30);
     // A label asked for a key the table lacks stays empty (and so is never drawn): the log tells.
     for (const engine::LogLine& line : log->lines)
         if (line.level == engine::LogLevel::Error &&
