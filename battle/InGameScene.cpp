@@ -328,6 +328,8 @@ void BuildInGameScene(engine::Scene& scene) {
         battle->m_MajorStage = StageTest().major;
         battle->m_MinorStage = StageTest().minor;
         battle->m_IsLegendMode = StageTest().legend;
+        // Once: the battle after it, started from the lobby, is the player's own choice.
+        ClearInGameStageTest();
     }
     engine::Ref<BattleViewController> bvc(battle);
     AddButton(hud, "HealButton", "button_green", Localized("INGAME_SKILL_HEAL"))

@@ -7,7 +7,8 @@ class Scene;
 // header, progress and boss bars, pause screen, message dialog, toast and the scene services.
 void BuildInGameScene(engine::Scene& scene);
 
-// Development: the next builds of "2.InGame" open in STAGE_TEST at that minor stage (major 0 is
-// the tutorial stage) instead of starting the run the lobby asked for.
+// Development: the next build of "2.InGame" opens in STAGE_TEST at that minor stage (major 0 is
+// the tutorial stage) instead of starting the run the lobby asked for; later builds start the
+// lobby's run again.
 void SetInGameStageTest(int majorStage, int minorStage, bool legendMode);
 void ClearInGameStageTest();

@@ -282,6 +282,24 @@ TEST_F(StageDriverTest, LeavingThroughThePauseAsksThenFadesToTheLobby) {
     EXPECT_TRUE(Overlay(stage));
 }
 
+// A development start at a stage opens that stage once; the battle started from the lobby after it
+// is the major stage the lobby chose, from its opening stage.
+TEST_F(StageDriverTest, AStageTestOpensItsStageOnceAndTheNextBattleIsTheLobbysChoice) {
+    StageManager& first = Open(1, 15);
+    EXPECT_EQ(first.majorStage(), 1);
+    EXPECT_EQ(first.minorStage(), 15);
+    StaticParams::SetValue("majorStage", 2);
+    engine->Scenes().LoadScene("2.InGame");
+    StepFrames(2);
+    StageManager* next = StageManager::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->majorStage(), 2);
+    EXPECT_EQ(next->minorStage(), 0);
+    auto* battle = engine::FindObjectOfType<BattleViewController>(true);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->m_TestMode, BattleViewController::TestMode::NONE);
+}
+
 TEST_F(StageDriverTest, AFreshStartWithoutASavedRunIsLoggedAndStartsAtTheOpeningStage) {
     StaticParams::SetValue("loadFromPlayData", true);
     StaticParams::SetValue("majorStage", 3);
