@@ -16,15 +16,23 @@ void Douse(engine::ParticleSystem* fire) {
 }  // namespace
 
 void Torch::StartUp() {
+    if (m_Lit) return;
     if (auto* f = m_YellowFire.Get()) f->Owner().SetActive(false);
     if (auto* f = m_BlueFire.Get()) f->Owner().SetActive(false);
 }
 
-void Torch::TurnOnNormal() { Light(m_YellowFire.Get()); }
+void Torch::TurnOnNormal() {
+    m_Lit = true;
+    Light(m_YellowFire.Get());
+}
 
-void Torch::TurnOnBoss() { Light(m_BlueFire.Get()); }
+void Torch::TurnOnBoss() {
+    m_Lit = true;
+    Light(m_BlueFire.Get());
+}
 
 void Torch::TurnOff() {
+    m_Lit = false;
     Douse(m_YellowFire.Get());
     Douse(m_BlueFire.Get());
 }

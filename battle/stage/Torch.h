@@ -6,8 +6,8 @@
 
 class Torch : public engine::ComponentT<Torch> {
 public:
-    // Both fires out; the engine runs this before the first frame of a new bound, so a torch
-    // lit earlier in that frame goes out again (the stage load turns them off anyway).
+    // Both fires out, unless the torch was lit before its first frame: the tutorial's first step
+    // lights the torches in the frame the bound is made, before this runs.
     void StartUp() override;
     void TurnOnNormal();
     void TurnOnBoss();
@@ -22,4 +22,7 @@ public:
     }
 
     engine::Ref<engine::ParticleSystem> m_YellowFire, m_BlueFire;
+
+private:
+    bool m_Lit = false;  // lit by a TurnOn since the last TurnOff
 };

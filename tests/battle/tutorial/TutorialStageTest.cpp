@@ -157,6 +157,18 @@ TEST_F(TutorialStageTest, WalksTheNineStepsToTheResultAndStoresTheClear) {
 
 // Hints: one at a time, the next from the queue after about 5.25 s, a shown one not again, a
 // door walk puts a hint away, and a minor stage past the list ends the hints for good.
+// The first step opens the way in the frame the arena is made: its torches burn from the start
+// (they used to go out again at their own start-up, which runs after the step).
+TEST_F(TutorialStageTest, TheFirstStepsTorchesBurnFromTheStart) {
+    StageManager* stage = StageManager::Instance();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->minorStage(), 0);
+    StepSeconds(1.f);
+    ASSERT_TRUE(stage->m_LeftTorch.Get() && stage->m_RightTorch.Get());
+    EXPECT_TRUE(stage->m_LeftTorch->IsLitNormal());
+    EXPECT_TRUE(stage->m_RightTorch->IsLitNormal());
+}
+
 TEST_F(TutorialStageTest, StageHintsQueueShowOnceAndEndForGood) {
     auto* view = FindObjectOfType<TutorialOverlayView>(true);
     ASSERT_TRUE(view);
