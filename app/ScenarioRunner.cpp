@@ -256,6 +256,14 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
         temporary = run.dataDir = pattern;
     }
     if (scenario.contains("scene") && run.scene.empty()) run.scene = scenario["scene"].get<std::string>();
+    // "seed": the draws a play-through relies on (a box's items), unless --seed says otherwise.
+    if (scenario.contains("seed") && !run.seed) {
+        if (!scenario["seed"].is_number_unsigned()) {
+            std::fprintf(stderr, "stagewalker: %s: \"seed\" needs a whole number >= 0\n", path.c_str());
+            return 66;
+        }
+        run.seed = scenario["seed"].get<uint64_t>();
+    }
     // "stage": "M.N" opens that minor stage straight away, as --stage does.
     if (scenario.contains("stage") && !run.stage) {
         CommandLine::StageTest stage;

@@ -158,19 +158,24 @@ bool ButtonTapPoint(engine::Button& button, glm::vec2& out, std::string& why) {
 
 struct Condition {
     std::function<bool(StepContext&, const json&)> holds;
-    std::function<std::string(const json&)> what;  // the failure, "... within N frames" follows
+    std::function<std::string(const json&)> what;     // the failure, "... within N frames" follows
+    std::function<std::string(const json&)> negated;  // what held where it should not
 };
 
 const std::map<std::string, Condition>& Conditions() {
     static const std::map<std::string, Condition> conditions = {
         {"wait_scene", {[](StepContext& c, const json& s) { return SceneReady(c.engine, Field(s, "scene")); },
-                        [](const json& s) { return "scene \"" + Field(s, "scene") + "\" was not loaded"; }}},
+                        [](const json& s) { return "scene \"" + Field(s, "scene") + "\" was not loaded"; },
+                        [](const json& s) { return "scene \"" + Field(s, "scene") + "\" is loaded"; }}},
         {"wait_object", {[](StepContext& c, const json& s) { return FindActiveObject(c.engine, Field(s, "object")) != nullptr; },
-                         [](const json& s) { return "object '" + Field(s, "object") + "' was not active"; }}},
+                         [](const json& s) { return "object '" + Field(s, "object") + "' was not active"; },
+                         [](const json& s) { return "object '" + Field(s, "object") + "' is active"; }}},
         {"wait_gone", {[](StepContext& c, const json& s) { return FindActiveObject(c.engine, Field(s, "object")) == nullptr; },
-                       [](const json& s) { return "object '" + Field(s, "object") + "' was still active"; }}},
+                       [](const json& s) { return "object '" + Field(s, "object") + "' was still active"; },
+                       [](const json& s) { return "no object '" + Field(s, "object") + "' is active"; }}},
         {"wait_text", {[](StepContext& c, const json& s) { return TextShown(c.engine, Field(s, "text")); },
-                       [](const json& s) { return "no text showing \"" + Field(s, "text") + "\""; }}},
+                       [](const json& s) { return "no text showing \"" + Field(s, "text") + "\""; },
+                       [](const json& s) { return "a text shows \"" + Field(s, "text") + "\""; }}},
         // Pressable as a player would: interactable, and a tap on it reaches it (nothing covers it,
         // it is not still fading in).
         {"wait_button", {[](StepContext& c, const json& s) {
@@ -179,14 +184,16 @@ const std::map<std::string, Condition>& Conditions() {
                              std::string why;
                              return b && b->IsInteractable() && ButtonTapPoint(*b, ignored, why);
                          },
-                         [](const json& s) { return "button '" + Field(s, "button") + "' could not be pressed"; }}},
+                         [](const json& s) { return "button '" + Field(s, "button") + "' could not be pressed"; },
+                         [](const json& s) { return "button '" + Field(s, "button") + "' can be pressed"; }}},
         // Broadcast since the step before this one began (so an action's own event counts).
         {"wait_event", {[](StepContext& c, const json& s) {
                             auto found = c.session.eventLast.find(Field(s, "event"));
                             int64_t since = c.ownEventsOnly ? c.session.stepBegan : c.session.previousStepBegan;
                             return found != c.session.eventLast.end() && found->second > since;
                         },
-                        [](const json& s) { return "event \"" + Field(s, "event") + "\" was not broadcast"; }}},
+                        [](const json& s) { return "event \"" + Field(s, "event") + "\" was not broadcast"; },
+                        [](const json& s) { return "event \"" + Field(s, "event") + "\" was broadcast"; }}},
     };
     return conditions;
 }
@@ -203,6 +210,14 @@ StepHandler WaitFor(const Condition& condition, int64_t fallbackLimit = 600) {
 }
 
 // ---- expectations ----
+
+StepHandler ExpectNow(const Condition& condition) {
+    return [condition](StepContext& c) {
+        bool wanted = !c.step.value("not", false);
+        if (condition.holds(c, c.step) == wanted) return StepState::Passed;
+        return c.Fail(wanted ? condition.what(c.step) : "it held: " + condition.negated(c.step));
+    };
+}
 
 // The account values a scenario can check, read through the save's database.
 const std::map<std::string, int (UserInfoDatabase::*)()>& AccountValues() {
@@ -551,9 +566,10 @@ const std::map<std::string, StepHandler>& StepKinds() {
     static const std::map<std::string, StepHandler> kinds = [] {
         std::map<std::string, StepHandler> k;
         for (auto& [name, condition] : Conditions()) k[name] = WaitFor(condition);
-        // An expectation on the screen is a wait that does not wait.
-        k["expect_object"] = WaitFor(Conditions().at("wait_object"), 0);
-        k["expect_text"] = WaitFor(Conditions().at("wait_text"), 0);
+        // An expectation on the screen is a wait that does not wait; with "not": true it must not hold.
+        k["expect_object"] = ExpectNow(Conditions().at("wait_object"));
+        k["expect_text"] = ExpectNow(Conditions().at("wait_text"));
+        k["expect_button"] = ExpectNow(Conditions().at("wait_button"));
         k["frames"] = [](StepContext& c) {
             return c.frame + 1 >= c.step.value("count", int64_t{1}) ? StepState::Done : StepState::Running;
         };

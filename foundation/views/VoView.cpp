@@ -12,11 +12,10 @@ void VoView::Show(bool value) {
 }
 
 void VoView::ShowWithFade(bool value, float duration) {
+    // Shown first: a view that was never active yet gets its canvas group right here.
+    if (value) Show(true);
     CanvasGroup* group = m_CanvasGroup.Get();
-    if (value) {
-        if (group) group->SetAlpha(0);
-        Show(true);
-    }
+    if (value && group) group->SetAlpha(0);
     if (!group) {
         if (!value) Show(false);
         return;

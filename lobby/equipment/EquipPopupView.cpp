@@ -340,19 +340,26 @@ std::vector<std::shared_ptr<EquipTileItem>> EquipPopupView::ChosenMaterials() co
     return out;
 }
 
-void EquipPopupView::LevelUp() {
+bool EquipPopupView::MayStartAction(const char* what, Mode mode) const {
     if (m_ActionRunning) {
-        LuDebugLog::LogWarning("EquipPopupView - a level-up is already playing");
-        return;
+        LuDebugLog::LogWarningFormat("EquipPopupView - a {0} is already playing", what);
+        return false;
     }
-    if (m_Mode != Mode::LEVELUP || !m_SelectedItem) return;
+    return m_Mode == mode && m_SelectedItem;
+}
+
+bool EquipPopupView::GoldCovers(const char* what, int price) {
+    if (UserInfoDatabase::Instance().GetGold() >= price) return true;
+    LuDebugLog::LogWarningFormat("EquipPopupView - {0} needs {1} gold", what, price);
+    return false;
+}
+
+void EquipPopupView::LevelUp() {
+    if (!MayStartAction("level-up", Mode::LEVELUP)) return;
     auto materials = ChosenMaterials();
     if (materials.empty()) return;
     int price = m_LevelUpGold;
-    if (UserInfoDatabase::Instance().GetGold() < price) {
-        LuDebugLog::LogWarningFormat("EquipPopupView - level-up needs {0} gold", price);
-        return;
-    }
+    if (!GoldCovers("level-up", price)) return;
     EquipLevelUpScene* scene = m_LevelUpScene.Get();
     if (!scene) return;
     m_ActionRunning = true;
@@ -384,12 +391,14 @@ std::shared_ptr<EquipTileItem> EquipPopupView::FindById(const std::string& id) c
     return nullptr;
 }
 
-void EquipPopupView::LevelUpFinished(std::vector<std::shared_ptr<EquipTileItem>> materials, int price) {
+void EquipPopupView::FinishAction(const char* what, const char* eventKey,
+                                  const std::vector<std::shared_ptr<EquipTileItem>>& materials, int price,
+                                  const std::function<void(EquipTileItem&)>& change) {
     m_ActionRunning = false;
     UserInfoDatabase& account = UserInfoDatabase::Instance();
     // Paid first: a refused payment consumes nothing.
     if (!account.UseGold(price)) {
-        LuDebugLog::LogErrorFormat("EquipPopupView - level-up payment of {0} gold refused; nothing consumed", price);
+        LuDebugLog::LogErrorFormat("EquipPopupView - {0} payment of {1} gold refused; nothing consumed", what, price);
         Reread();
         ShowIdle();
         return;
@@ -397,14 +406,20 @@ void EquipPopupView::LevelUpFinished(std::vector<std::shared_ptr<EquipTileItem>>
     account.Save();
     EventManager::Instance().Broadcast("UPDATE_GOLD", BoxedValue(account.GetGold()));
     for (const auto& m : materials) m_DataSource->Remove(*m);
-    if (WeightedGauge* g = m_ExpGauge.Get()) m_SelectedItem->Exp = int(g->Value());
-    m_SelectedItem->Level = m_SelectedItem->LevelFromExp(m_SelectedItem->Exp);
+    if (change) change(*m_SelectedItem);
     m_DataSource->UpdateEntity(*m_SelectedItem);
-    EventManager::Instance().Broadcast("EQUIP_LEVEL_UP", BoxedValue(1));
+    EventManager::Instance().Broadcast(eventKey, BoxedValue(1));
     InventoryDatabase::Instance().Save();
     ShowIdle();
     if (m_EquippingItem)
         if (EquipPreviewView* preview = m_EquipPreviewView.Get()) preview->Equip(m_EquippingItem);
+}
+
+void EquipPopupView::LevelUpFinished(std::vector<std::shared_ptr<EquipTileItem>> materials, int price) {
+    FinishAction("level-up", "EQUIP_LEVEL_UP", materials, price, [this](EquipTileItem& item) {
+        if (WeightedGauge* g = m_ExpGauge.Get()) item.Exp = int(g->Value());
+        item.Level = item.LevelFromExp(item.Exp);
+    });
 }
 
 // ---------------------------------------------------------------- fuse
@@ -450,19 +465,12 @@ void EquipPopupView::OnItemDeselected(int) {
 }
 
 void EquipPopupView::Upgrade() {
-    if (m_ActionRunning) {
-        LuDebugLog::LogWarning("EquipPopupView - a fuse is already playing");
-        return;
-    }
-    if (m_Mode != Mode::UPGRADE || !m_SelectedItem) return;
+    if (!MayStartAction("fuse", Mode::UPGRADE)) return;
     auto materials = ChosenMaterials();
     if (int(materials.size()) != UPGRADE_ITEMS_COUNT) return;
     // The materials have the source's template and former grade: this is the source's price.
     int price = materials.back()->GetUpgradePrice();
-    if (UserInfoDatabase::Instance().GetGold() < price) {
-        LuDebugLog::LogWarningFormat("EquipPopupView - fuse needs {0} gold", price);
-        return;
-    }
+    if (!GoldCovers("fuse", price)) return;
     EquipUpgradeView* screen = m_UpgradeView.Get();
     if (!screen) return;
     m_ActionRunning = true;
@@ -476,21 +484,6 @@ void EquipPopupView::Upgrade() {
 }
 
 void EquipPopupView::UpgradeFinished(std::vector<std::shared_ptr<EquipTileItem>> materials, int price) {
-    m_ActionRunning = false;
-    UserInfoDatabase& account = UserInfoDatabase::Instance();
-    if (!account.UseGold(price)) {
-        LuDebugLog::LogErrorFormat("EquipPopupView - fuse payment of {0} gold refused; nothing consumed", price);
-        Reread();
-        ShowIdle();
-        return;
-    }
-    account.Save();
-    EventManager::Instance().Broadcast("UPDATE_GOLD", BoxedValue(account.GetGold()));
-    for (const auto& m : materials) m_DataSource->Remove(*m);
-    m_DataSource->UpdateEntity(*m_SelectedItem);
-    EventManager::Instance().Broadcast("EQUIP_FUSE", BoxedValue(1));
-    InventoryDatabase::Instance().Save();
-    ShowIdle();
-    if (m_EquippingItem)
-        if (EquipPreviewView* preview = m_EquipPreviewView.Get()) preview->Equip(m_EquippingItem);
+    // The fuse screen has already raised the item's grade.
+    FinishAction("fuse", "EQUIP_FUSE", materials, price, nullptr);
 }

@@ -9,6 +9,7 @@
 // Level-up and fuse play their full-screen animation; when it shows its result the popup pays,
 // deletes the consumed items, writes the item back, announces it and saves, each exactly once.
 // Minion kinds offer only equipping.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,15 @@ private:
     void SelectById(const std::string& id);
     std::vector<std::shared_ptr<EquipTileItem>> ChosenMaterials() const;
     std::shared_ptr<EquipTileItem> FindById(const std::string& id) const;
+    // No level-up or fuse playing, and the popup in that action's mode with an item selected.
+    bool MayStartAction(const char* what, Mode mode) const;
+    // The gold is looked at before anything plays: a price the player cannot pay starts nothing.
+    static bool GoldCovers(const char* what, int price);
+    // A level-up's or fuse's end, when its screen shows the result: paid first (a refused
+    // payment reads the records back and consumes nothing), then the materials deleted, the item
+    // changed and written back, `eventKey` announced and the inventory saved, each once.
+    void FinishAction(const char* what, const char* eventKey, const std::vector<std::shared_ptr<EquipTileItem>>& materials,
+                      int price, const std::function<void(EquipTileItem&)>& change);
     void LevelUpFinished(std::vector<std::shared_ptr<EquipTileItem>> materials, int price);
     void UpgradeFinished(std::vector<std::shared_ptr<EquipTileItem>> materials, int price);
     // A refused payment: the records are read back from their rows and nothing is consumed.

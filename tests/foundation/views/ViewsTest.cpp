@@ -91,6 +91,28 @@ TEST_F(ViewsTest, FadeOutDeactivatesAtTheEndAndLeavesAlphaZero) {
     EXPECT_EQ(v->canvasGroup()->alpha(), 1.f);
 }
 
+// A view that starts invisible each time it becomes active, so it always fades in.
+struct HidesOnActivation : ComponentT<HidesOnActivation, VoView> {
+    void OnActivated() override {
+        if (CanvasGroup* g = canvasGroup()) g->SetAlpha(0);
+    }
+};
+
+// A view built inactive gets its canvas group on its first activation, inside the fade-in
+// itself: the fade must still run to full alpha (a level-up's result panel stayed invisible).
+TEST_F(ViewsTest, FadeInOfAViewNeverShownYetEndsVisible) {
+    SceneObject& o = MakeRect(*canvas, "View", {0, 0}, {100, 100});
+    o.SetActive(false);
+    auto* v = o.AddComponent<HidesOnActivation>();
+    Step();
+    ASSERT_EQ(v->canvasGroup(), nullptr);
+    v->ShowWithFade(true, 0.5f);
+    StepSeconds(0.55f);
+    EXPECT_TRUE(v->isShowing());
+    ASSERT_NE(v->canvasGroup(), nullptr);
+    EXPECT_EQ(v->canvasGroup()->alpha(), 1.f);
+}
+
 TEST_F(ViewsTest, PopupPanelScalesInFromZeroEachTimeAndOutToZero) {
     SceneObject& o = MakeRect(*canvas, "Popup", {0, 0}, {100, 100});
     SceneObject& panel = MakeRect(o, "Panel", {0, 0}, {100, 100});
