@@ -97,6 +97,7 @@ struct Resume {
     bool killed = false;
     bool restart = false;
     int64_t frames = 0;
+    json keptTexts = json::object();  // the screen texts "keep_texts" kept, by name
 };
 
 void WriteResume(int fd, const Resume& resume) {
@@ -105,7 +106,8 @@ void WriteResume(int fd, const Resume& resume) {
                             {"clock", resume.clock},
                             {"killed", resume.killed},
                             {"restart", resume.restart},
-                            {"frames", resume.frames}}
+                            {"frames", resume.frames},
+                            {"kept_texts", resume.keptTexts}}
                            .dump();
     const char* p = line.data();
     size_t left = line.size();
@@ -123,6 +125,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
                 const std::string& endShot, const std::string& saveDump) {
     ScenarioSession session;
     session.dataDir = run.dataDir;
+    for (auto& [name, texts] : from.keptTexts.items()) session.keptTexts[name] = texts;
     session.clock = std::make_shared<engine::FakeClock>(from.clock);
     engine::Clock::Set(session.clock);
     EventManager::Instance().SetBroadcastObserver([&session](std::string_view key) {
@@ -201,7 +204,9 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
             session.previousStepBegan = session.stepBegan;
             session.stepBegan = session.eventNumber;
             if (session.restart) {
-                WriteResume(resumeFd, {index, session.clock->UtcNow(), session.killed, true, framesPlayed});
+                json kept = json::object();
+                for (auto& [name, texts] : session.keptTexts) kept[name] = texts;
+                WriteResume(resumeFd, {index, session.clock->UtcNow(), session.killed, true, framesPlayed, kept});
                 // A kill ends the process where it stands: no quit, no save on the way out.
                 if (session.killed) raise(SIGKILL);
                 return false;
@@ -342,6 +347,7 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
         if (code != 0 || !reported || !next.value("restart", false)) break;
         resume.step = next.value("step", size_t{0});
         resume.clock = next.value("clock", resume.clock);
+        resume.keptTexts = next.value("kept_texts", json::object());
     }
     if (code == 0) {
         // How fast the game simulates, for the benchmarks and whoever writes a long scenario.

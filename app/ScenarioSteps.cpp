@@ -1,6 +1,7 @@
 #include "app/ScenarioSteps.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "app/SaveRows.h"
@@ -377,6 +378,79 @@ StepState DoubleTap(StepContext& c) {
     return StepState::Running;
 }
 
+// ---- every text on the screen ----
+
+// Whether a text reads as words (a letter of any script), not only numbers and signs.
+bool HasWords(const std::string& text) {
+    for (unsigned char ch : text)
+        if (std::isalpha(ch) || ch >= 0x80) return true;
+    return false;
+}
+
+// Every text drawn on the screen now (active, not faded out, inside the screen and its clip),
+// by where it sits ("Canvas/.../Name"), in drawing order.
+json ScreenTexts() {
+    std::vector<engine::UiNode> nodes;
+    engine::UiSystem::CollectAll(nodes);
+    json texts = json::object();
+    for (const engine::UiNode& node : nodes) {
+        auto* text = dynamic_cast<engine::Text*>(node.graphic);
+        if (!text || !text->IsActiveAndEnabled() || text->text().empty()) continue;
+        if (node.alpha * text->color().a < 0.05f) continue;
+        engine::RectTransform* rect = text->rectTransform();
+        if (!rect) continue;
+        glm::vec4 middle = node.toScreen * glm::vec4(rect->Rect().Center(), 0, 1);
+        glm::vec2 at(middle.x, middle.y);
+        if (at.x < 0 || at.y < 0 || at.x > 1080 || at.y > 1920) continue;
+        if (node.clipped && !node.clip.Contains(at)) continue;
+        texts[ObjectPath(text->Owner())].push_back(text->text());
+    }
+    return texts;
+}
+
+// "expect_texts": every worded text kept under "from" that is on the screen again now reads
+// otherwise ("changed": true, the default) or the same ("changed": false); a kept text that is
+// not on the screen now fails too, so nothing passes unseen.
+StepState ExpectTexts(StepContext& c) {
+    std::string from = Field(c.step, "from");
+    auto kept = c.session.keptTexts.find(from);
+    if (kept == c.session.keptTexts.end()) return c.Fail("no texts were kept as \"" + from + "\"");
+    bool changed = c.step.value("changed", true);
+    // Texts that read the same in every language by design (a timer's "0h 0m 0s"), by the end
+    // of their path.
+    std::vector<std::string> excepted = c.step.value("except", std::vector<std::string>());
+    auto isExcepted = [&excepted](const std::string& path) {
+        for (const std::string& end : excepted)
+            if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return true;
+        return false;
+    };
+    json now = ScreenTexts();
+    std::vector<std::string> wrong;
+    int compared = 0;
+    for (auto& [path, texts] : kept->second.items()) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::string before = texts[i].get<std::string>();
+            if (!HasWords(before) || isExcepted(path)) continue;
+            ++compared;
+            if (!now.contains(path) || i >= now[path].size()) {
+                wrong.push_back("'" + path + "' (\"" + before + "\") is not shown");
+                continue;
+            }
+            std::string after = now[path][i].get<std::string>();
+            if ((after != before) != changed) wrong.push_back("'" + path + "' shows \"" + after + "\"");
+        }
+    }
+    if (compared == 0) return c.Fail("the texts kept as \"" + from + "\" hold no words");
+    if (!wrong.empty()) {
+        std::string list;
+        for (size_t i = 0; i < wrong.size() && i < 6; ++i) list += (i ? "; " : "") + wrong[i];
+        if (wrong.size() > 6) list += "; and " + std::to_string(wrong.size() - 6) + " more";
+        return c.Fail(std::to_string(wrong.size()) + " of " + std::to_string(compared) + " texts kept as \"" + from + "\" " +
+                      (changed ? "did not change" : "changed") + ": " + list);
+    }
+    return StepState::Passed;
+}
+
 // ---- the hand ----
 
 // "play_card": the deck opened by its button if it is closed, the card of "slot" (the first
@@ -678,6 +752,11 @@ const std::map<std::string, StepHandler>& StepKinds() {
             return StepState::Passed;
         };
         k["expect_row"] = ExpectRow;
+        k["keep_texts"] = [](StepContext& c) {
+            c.session.keptTexts[Field(c.step, "as")] = ScreenTexts();
+            return StepState::Passed;
+        };
+        k["expect_texts"] = ExpectTexts;
         k["expect_event"] = [](StepContext& c) {
             auto found = c.session.eventCounts.find(Field(c.step, "event"));
             int64_t got = found == c.session.eventCounts.end() ? 0 : found->second;

@@ -47,6 +47,8 @@ struct ScenarioSession {
     // one newer than the earlier, so the event of the action just before it counts.
     int64_t stepBegan = 0;
     int64_t previousStepBegan = 0;
+    // The screen's texts "keep_texts" kept, by name; they go on to the next process of a restart.
+    std::map<std::string, nlohmann::json, std::less<>> keptTexts;
     // Set by "restart": this process ends after the step, the next one goes on on the same folder.
     bool restart = false;
     bool killed = false;  // the restart is a kill: no orderly quit, nothing saved on the way out
