@@ -282,7 +282,10 @@ StepState ExpectRow(StepContext& c) {
     json got = CellJson(*column, rows.front()->RowIndex());
     std::string why;
     bool same = false;
-    if (got.is_number()) {
+    if (c.step.contains("length")) {  // a list's length, whatever it holds
+        if (!got.is_array()) return c.Fail(tableName + "." + columnName + " where " + where + " is " + got.dump() + ", not a list");
+        same = CompareNumber(static_cast<double>(got.size()), json{{"equals", c.step["length"]}}, why);
+    } else if (got.is_number()) {
         same = CompareNumber(got.get<double>(), c.step, why);
     } else {
         same = got == c.step.value("equals", json());

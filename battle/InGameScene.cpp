@@ -266,7 +266,8 @@ void BuildInGameScene(engine::Scene& scene) {
     }
     tutorialMaker->tutorialText.Reset(&TutorialStepsBuild::Caption(hud));
     TutorialStepsBuild::Steps(scene, tutorialMaker->Owner(), *tutorialMaker);
-    TutorialStepsBuild::Hints(UiBuild::Canvas(scene, "TutorialOverlayCanvas", 20));
+    SceneObject& hintCanvas = UiBuild::Canvas(scene, "TutorialOverlayCanvas", 20);
+    TutorialStepsBuild::Hints(hintCanvas);
     // The guided overlay lies over the interface but under the card choice and the dialogs.
     TutorialStepsBuild::BattleGuide(scene, UiBuild::Canvas(scene, "TutorialViewCanvas", 90));
     stage->m_HeaderViewController.Reset(headerView);
@@ -297,6 +298,7 @@ void BuildInGameScene(engine::Scene& scene) {
     pause->m_StartWithActive = false;
     UiBuild::AddLabel(UiBuild::Centered(pauseObj, "Title", kCenter, {}, {}), Localized("INGAME_PAUSE_TITLE"), 40, Color::White());
     pause->m_UsedCardView.Reset(cards.usedCards);
+    pause->m_HintCanvas.Reset(hintCanvas.GetComponent<engine::Canvas>());
     auto* gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>();
     gameManager->m_PauseView.Reset(pause);
     engine::Ref<GameManager> gm(gameManager);

@@ -15,6 +15,7 @@ void PauseView::Show(bool value) {
         used->Owner().SetActive(true);
         used->Show(value);
     }
+    if (engine::Canvas* hints = m_HintCanvas.Get()) hints->SetEnabled(!value);
     Owner().SetActive(value);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The pause screen: the cards used in this run and the way back to the lobby.
+#include "engine/ui/Canvas.h"
 #include "foundation/views/VoView.h"
 
 class PauseView : public engine::ComponentT<PauseView, VoView> {
@@ -12,7 +13,11 @@ public:
     void Fields(V& v) {
         VoView::Fields(v);
         v("m_UsedCardView", m_UsedCardView);
+        v("m_HintCanvas", m_HintCanvas);
     }
 
     engine::Ref<VoView> m_UsedCardView;
+    // The stage hints: a hint standing still at time scale 0 would lie over the pause screen's
+    // title and cards, so the canvas is off while paused and shows it again on the way back.
+    engine::Ref<engine::Canvas> m_HintCanvas;
 };

@@ -1,5 +1,6 @@
 #include "lobby/LobbyTutorial.h"
 
+#include "battle/savedrun/PlayDataDatabase.h"
 #include "battle/tutorial/TutorialStepsBuild.h"
 #include "battle/tutorial/TutorialViewSteps.h"
 #include "engine/platform/Settings.h"
@@ -12,6 +13,12 @@ void LobbyTutorial::StartUp() {
 void LobbyTutorial::StartDuePart() {
     TutorialView* view = m_TutorialView.Get();
     if (!view) return;
+    // A run left unfinished is offered first: the overlay would lie over that question and take
+    // its taps. Once it is declined (the saved run cleared) the part shows; taken, the battle loads.
+    if (PlayDataDatabase::Instance().HasPreviousPlayData()) {
+        Invoke("StartDuePart", kWaitForResumeAnswer, [this] { StartDuePart(); });
+        return;
+    }
     const int part = engine::Settings::GetInt(kPartKey, 0);
     if (part <= 0) {
         engine::Settings::SetInt(kPartKey, 1);

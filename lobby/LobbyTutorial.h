@@ -14,6 +14,7 @@ public:
     static constexpr const char* kPartKey = "LOBBY_TUTORIAL_PART";
     static constexpr int kEquipmentStep = 2;  // the first step of the second visit
     static constexpr float kStartDelay = 0.6f;  // the battle tab's fade is over by then
+    static constexpr float kWaitForResumeAnswer = 0.25f;  // how often it looks again while a run is offered
 
     void StartUp() override;
     // Shows the part this visit is due; does nothing once both parts were shown.

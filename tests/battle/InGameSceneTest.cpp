@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/GameManager.h"
 #include "battle/InGameScene.h"
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/PlayerActor.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/StaticParams.h"
 #include "foundation/views/PopupView.h"
@@ -42,6 +44,26 @@ TEST_F(InGameSceneTest, SceneHoldsTheStageFlowSeams) {
     ASSERT_NE(PlayerActor::Instance(), nullptr);
     EXPECT_FALSE(PlayerActor::Instance()->IsDead());
     EXPECT_NE(PopupView::Instance(), nullptr);
+}
+
+// A stage hint stands still at time scale 0: the pause screen puts the hints' canvas away (they
+// would lie over its title and used cards) and gives it back on resuming.
+TEST_F(InGameSceneTest, ThePauseScreenHidesTheStageHintsUntilTheGameGoesOn) {
+    engine->Scenes().LoadScene("2.InGame");
+    StepFrames(3);
+    engine::Scene& scene = Scene();
+    engine::SceneObject* hints = scene.Find("TutorialOverlayCanvas");
+    ASSERT_NE(hints, nullptr);
+    auto* canvas = hints->GetComponent<engine::Canvas>();
+    auto* game = scene.FindObjectOfType<GameManager>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(canvas->IsActiveAndEnabled());
+    game->Pause();
+    StepFrames(1);
+    EXPECT_FALSE(canvas->IsActiveAndEnabled());
+    game->Resume();
+    StepFrames(1);
+    EXPECT_TRUE(canvas->IsActiveAndEnabled());
 }
 
 // The game's assets with the battle scene's value file replaced.
