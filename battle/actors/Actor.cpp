@@ -64,6 +64,7 @@ int Actor::ActiveDefenseHash() {
     static const int id = engine::Animator::StringToHash("ActiveDefense");
     return id;
 }
+
 int Actor::TruncToInt(float v) {
     if (!std::isfinite(v)) return 0;
     if (v >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();

@@ -3,12 +3,7 @@
 #include "battle/actors/ActorManager.h"
 #include "battle/enemies/EnemyActor.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Random.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/tween/Tween.h"
-#include "foundation/ResourceManager.h"
 
 using namespace engine;
 

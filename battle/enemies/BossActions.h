@@ -1,6 +1,7 @@
 #pragma once
-// What several bosses do alike: find the hero, call up enemies beside them, measure the way to
-// the wall ahead and lay the flat range marker that shows where a charge or a beam will go.
+// What several bosses do alike: count the enemies under the pool and call up enemies beside
+// them. (Their warning strips come from battle/actors/RangeMarker.h, shared with the special
+// attacks.)
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "battle/enemies/EnemyPhontomBoss2Actor.h"
 
 #include "battle/actors/RangeMarker.h"
-
 #include "battle/combat/GroundAttacks.h"
 #include "battle/enemies/BossActions.h"
 #include "engine/core/Engine.h"
