@@ -3,18 +3,29 @@
 // remaining distance came from the crowd's corners, the crowd took its measured defaults and
 // unturned bodies skipped their angle; 371 us after.
 //
-// BM_FixedStepEngineVersusRaw runs the raw libraries beside it. Measured the same way: 1.32x
-// the raw time with static bodies no longer visited each step; 1.16x once the arrival check
-// stopped walking the corridor while the last corner is still short of the end (engine ~279 us,
-// raw ~240 us). What is left: the second, empty Box2D step that brings the contacts to the new
-// positions (about 0.04x), and the engine's own bookkeeping (hooks, transforms, agent turning).
+// BM_FixedStepEngineVersusRaw runs the raw libraries beside it, the same simulation step for
+// step (agents_apart, the largest distance between an engine agent and its raw twin, stays 0),
+// in alternating order. Earlier figures (1.32x, then 1.16x) came from a comparison that ran the
+// engine always first, so the raw side found the shared mesh and code warm, and whose two sides
+// drew their random walks in different orders and stopped their walkers by different rules.
+// Measured fairly (median of 5, loaded machine): 1.17x before this round; 1.14x after agents
+// turned without trigonometry, the driven bodies came from a list kept in the body map's order,
+// handles resolved inline, hooks a type does not override were no longer called, agents of one
+// priority skipped the give-way pass and the contacts were updated after the step without a
+// second world step. What is left: that update of the contacts at the new positions (about
+// 0.04x: Box2D updates them before it moves, so they are updated twice a step), driven bodies
+// that turned (Box2D's SetTransform and the angle from the rotation, about 0.03x), and the
+// engine's own bookkeeping (hooks, transforms, events; about 0.03x).
 #include <benchmark/benchmark.h>
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -35,7 +46,10 @@ class Wanderer : public ComponentT<Wanderer> {
 public:
     glm::vec3 dir{1, 0, 0};
     void PhysicsTick() override {
-        if (Random::Value() < 0.05f) dir = glm::vec3(Random::Range(-1.f, 1.f), 0, Random::Range(-1.f, 1.f));
+        if (Random::Value() < 0.05f) {
+            const float x = Random::Range(-1.f, 1.f);  // x first, as the raw walkers draw
+            dir = glm::vec3(x, 0, Random::Range(-1.f, 1.f));
+        }
         glm::vec3 p = GetTransform().Position() + dir * 0.05f;
         p.x = glm::clamp(p.x, -5.f, 5.f);
         p.z = glm::clamp(p.z, 0.f, 24.f);
@@ -157,7 +171,6 @@ struct RawBattle {
     struct Walker {
         b2Body* body;
         int agent;
-        glm::vec2 target;
         bool hasPath = false;
     };
     std::vector<Wanderer> wanderers;
@@ -245,13 +258,40 @@ struct RawBattle {
             query->findNearestPoly(&start.x, ext, &filter, &ref, &onMesh.x);
             int agent = crowd->addAgent(&onMesh.x, &ap);
             walkers.push_back({Body(b2_dynamicBody, {onMesh.x, onMesh.z}, circle, FilterFor(physics, Layers::NameToLayer("Ally"))),
-                               agent, {0, 0}});
+                               agent});
         }
     }
 
     void Drive(b2Body* body, glm::vec2 target, float dt) {
         b2Vec2 delta = b2Vec2(target.x, target.y) - body->GetPosition();
         body->SetLinearVelocity((1.f / dt) * delta);
+    }
+
+    // The engine agent's arrival rule: at most kArriveDistance left along the path. The crowd's
+    // corners give the rest when they reach the end, or a lower bound when they do not; only
+    // near the end is the corridor walked.
+    static float Walk(const float* from, const float* corners, int n) {
+        float rest = 0, px = from[0], pz = from[2];
+        for (int i = 0; i < n; ++i) {
+            const float cx = corners[i * 3], cz = corners[i * 3 + 2];
+            rest += std::sqrt((cx - px) * (cx - px) + (cz - pz) * (cz - pz));
+            px = cx;
+            pz = cz;
+        }
+        return rest;
+    }
+    bool Arrived(const dtCrowdAgent& ag) const {
+        if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+        const float corners = Walk(ag.npos, ag.cornerVerts, ag.ncorners);
+        const bool reachEnd = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+        if (reachEnd || (ag.ncorners > 0 && corners > NavAgent::kArriveDistance))
+            return corners <= NavAgent::kArriveDistance;
+        const dtPathCorridor& c = ag.corridor;
+        if (c.getPathCount() == 0) return true;
+        float path[64 * 3];
+        int n = 0;
+        query->findStraightPath(ag.npos, c.getTarget(), c.getPath(), c.getPathCount(), path, nullptr, nullptr, &n, 64);
+        return Walk(ag.npos, path, n) <= NavAgent::kArriveDistance;
     }
 
     void Step(float dt) {
@@ -271,8 +311,13 @@ struct RawBattle {
         // A new cell for every walker that has none or has arrived.
         for (Walker& k : walkers) {
             const dtCrowdAgent* ag = crowd->getAgent(k.agent);
-            if (k.hasPath && glm::distance(glm::vec2(ag->npos[0], ag->npos[2]), k.target) <= NavAgent::kArriveDistance) {
+            if (k.hasPath && Arrived(*ag)) {
+                // Arrived: the path ends and the walker stands, as an engine agent does.
                 crowd->resetMoveTarget(k.agent);
+                dtCrowdAgent* stopped = crowd->getEditableAgent(k.agent);
+                dtVset(stopped->vel, 0, 0, 0);
+                dtVset(stopped->nvel, 0, 0, 0);
+                dtVset(stopped->dvel, 0, 0, 0);
                 k.hasPath = false;
             }
             if (k.hasPath) continue;
@@ -280,10 +325,8 @@ struct RawBattle {
             dtPolyRef ref = 0;
             const float ext[3] = {2.f, 4.f, 2.f};
             if (dtStatusSucceed(query->findNearestPoly(&want.x, ext, &filter, &ref, &onMesh.x)) && ref &&
-                crowd->requestMoveTarget(k.agent, ref, &onMesh.x)) {
-                k.target = {onMesh.x, onMesh.z};
+                crowd->requestMoveTarget(k.agent, ref, &onMesh.x))
                 k.hasPath = true;
-            }
         }
         crowd->update(dt, nullptr);
     }
@@ -301,14 +344,26 @@ void BM_FixedStepEngineVersusRaw(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     Clock::duration engineTime{}, rawTime{};
+    // The two run the same simulation, so whichever goes second finds the shared mesh, code and
+    // branch history warm (5-10 % faster): the order swaps every step.
+    bool engineFirst = true;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        engine.Step(0.02f);
+        if (engineFirst) engine.Step(0.02f); else raw.Step(0.02f);
         auto t1 = Clock::now();
-        raw.Step(0.02f);
+        if (engineFirst) raw.Step(0.02f); else engine.Step(0.02f);
         auto t2 = Clock::now();
-        engineTime += t1 - t0;
-        rawTime += t2 - t1;
+        engineTime += engineFirst ? t1 - t0 : t2 - t1;
+        rawTime += engineFirst ? t2 - t1 : t1 - t0;
+        engineFirst = !engineFirst;
+    }
+    // Same work: both walked their agents to the same places.
+    float apart = 0;
+    dtCrowd* crowd = NavigationSystem::Of(engine).Crowd();
+    for (const auto& k : raw.walkers) {
+        const float* a = crowd->getAgent(k.agent)->npos;
+        const float* b = raw.crowd->getAgent(k.agent)->npos;
+        apart = std::max(apart, std::hypot(a[0] - b[0], a[2] - b[2]));
     }
     double n = double(state.iterations());
     double e = std::chrono::duration<double, std::micro>(engineTime).count() / n;
@@ -316,6 +371,7 @@ void BM_FixedStepEngineVersusRaw(benchmark::State& state) {
     state.counters["engine_us"] = e;
     state.counters["raw_us"] = r;
     state.counters["engine_over_raw"] = r > 0 ? e / r : 0.0;
+    state.counters["agents_apart"] = apart;
 }
 BENCHMARK(BM_FixedStepEngineVersusRaw)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Fields.h"
@@ -92,6 +93,11 @@ public:
     // scenes too, so a reader can take in just what is new since it last looked.
     uint64_t SceneSerial() const { return m_SceneSerial; }
 
+    // The per-frame hooks this component's type overrides (Tick, LateTick, PhysicsTick): the
+    // frame loop calls only those. All of them when it cannot tell.
+    enum FrameHook : uint8_t { kTickHook = 1, kLateTickHook = 2, kPhysicsTickHook = 4, kAllFrameHooks = 7 };
+    virtual uint8_t FrameHooks() const { return kAllFrameHooks; }
+
 private:
     [[noreturn]] void ThrowDetached() const;
     friend class SceneObject;
@@ -104,6 +110,7 @@ private:
     bool m_StartQueued = false;
     bool m_Activated = false;  // OnActivated ran and OnDeactivated has not yet
     bool m_Removed = false;
+    uint8_t m_FrameHooks = kAllFrameHooks;  // FrameHooks(), taken at start
     size_t m_SceneIndex = 0;  // where the scene's component list holds it (a hint; checked before use)
     uint64_t m_SceneSerial = 0;  // registration number, rising over the whole run
     static inline uint32_t s_CastSlots = 0;
@@ -128,6 +135,17 @@ public:
     }
     void VisitFields(FieldVisitor& visitor) override {
         if constexpr (requires(Derived& d, FieldVisitor& v) { d.Fields(v); }) static_cast<Derived*>(this)->Fields(visitor);
+    }
+    // A hook `Derived` (or a base between it and Component) overrides names that class, not
+    // Component. An object of a type derived from `Derived` may override more: all hooks then.
+    uint8_t FrameHooks() const override {
+        if (typeid(*this) != typeid(Derived)) return Component::kAllFrameHooks;
+        using Hook = void (Component::*)();
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&Derived::Tick), Hook>) hooks |= Component::kTickHook;
+        if constexpr (!std::is_same_v<decltype(&Derived::LateTick), Hook>) hooks |= Component::kLateTickHook;
+        if constexpr (!std::is_same_v<decltype(&Derived::PhysicsTick), Hook>) hooks |= Component::kPhysicsTickHook;
+        return hooks;
     }
 };
 

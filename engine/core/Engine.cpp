@@ -155,7 +155,8 @@ void Engine::Step(float unscaledDt) {
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && c->m_Started && c->m_Activated) HookFaults::Run(c, "Tick", [c] { c->Tick(); });
+            if (c && (c->m_FrameHooks & Component::kTickHook) && c->m_Started && c->m_Activated)
+                HookFaults::Run(c, "Tick", [c] { c->Tick(); });
         }
     }
     m_Routines.ResumeFrame();
@@ -171,7 +172,8 @@ void Engine::Step(float unscaledDt) {
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && c->m_Started && c->m_Activated) HookFaults::Run(c, "LateTick", [c] { c->LateTick(); });
+            if (c && (c->m_FrameHooks & Component::kLateTickHook) && c->m_Started && c->m_Activated)
+                HookFaults::Run(c, "LateTick", [c] { c->LateTick(); });
         }
     }
 
@@ -208,7 +210,8 @@ void Engine::FixedSteps() {
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && c->m_Started && c->m_Activated) HookFaults::Run(c, "PhysicsTick", [c] { c->PhysicsTick(); });
+            if (c && (c->m_FrameHooks & Component::kPhysicsTickHook) && c->m_Started && c->m_Activated)
+                HookFaults::Run(c, "PhysicsTick", [c] { c->PhysicsTick(); });
         }
         for (auto& s : m_Systems) s->FixedStep(fdt);
         Time::s_InFixedStep = false;

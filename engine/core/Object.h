@@ -20,8 +20,13 @@ public:
     uint32_t HandleIndex() const { return m_Slot; }
     uint32_t HandleGeneration() const { return m_Generation; }
 
-    // Resolves a handle; null once the target is gone.
-    static Object* Resolve(uint32_t index, uint32_t generation);
+    // Resolves a handle; null once the target is gone. Inline: handles are read everywhere,
+    // many times a frame.
+    static Object* Resolve(uint32_t index, uint32_t generation) {
+        if (index >= s_SlotCount) return nullptr;
+        const Slot& slot = s_Slots[index];
+        return slot.generation == generation ? slot.object : nullptr;
+    }
     // How many objects this process has made so far (a frame that made none spawned nothing).
     static uint64_t CreatedCount();
     // How many objects are alive now (scene objects, components, templates, rows...), for
@@ -29,6 +34,16 @@ public:
     static size_t LiveCount();
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The slot table's storage as it stands (it lives in Object.cpp); zero before the first
+    // object, so resolving works from static initialisation on.
+    static inline const Slot* s_Slots = nullptr;
+    static inline uint32_t s_SlotCount = 0;
+    friend struct SlotTable;
+
     uint32_t m_Slot;
     uint32_t m_Generation;
 };

@@ -97,6 +97,7 @@ void Scene::RunPendingStarts() {
         c->m_StartQueued = false;
         if (c->m_Started || !c->m_Activated || c->Owner().IsDestroying()) continue;
         c->m_Started = true;
+        c->m_FrameHooks = c->FrameHooks();
         HookFaults::Run(c, "StartUp", [c] { c->StartUp(); });
     }
     m_StartQueue.clear();

@@ -114,6 +114,13 @@ private:
     // the update, a new target, a warp or a re-attach, and each of those clears this.
     mutable bool m_RemainingValid = false;
     mutable float m_Remaining = 0.f;
+    // The most it turns in one update, kept while the angular speed and frame time stay.
+    struct TurnStep {
+        float degrees = -1.f;
+        float cos = 1.f, sin = 0.f;
+    };
+    TurnStep m_Turn;
+    const TurnStep& TurnFor(float dt);
 };
 
 }  // namespace engine

@@ -29,6 +29,18 @@ float Dist2D(const glm::vec3& a, const float* b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// The yaw that turns +z to the unit ground direction `dir` (x, z), from half-angle formulas:
+// no trigonometry for an agent that turns every frame. The branch keeps precision when the
+// direction points away from +z.
+glm::quat YawTowards(glm::vec2 dir) {
+    if (dir.y > -0.5f) {
+        const float w = std::sqrt(0.5f * (1.f + dir.y));
+        return {w, 0.f, dir.x / (2.f * w), 0.f};
+    }
+    const float y = std::copysign(std::sqrt(0.5f * (1.f - dir.y)), dir.x);
+    return {dir.x / (2.f * y), 0.f, y, 0.f};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- system
@@ -181,7 +193,11 @@ void NavigationSystem::ApplyParams(NavAgent& agent) {
 
 void NavigationSystem::YieldByPriority() {
     // DetourCrowd pushes overlapping agents apart evenly; the weaker one (higher number) is
-    // moved the rest of the way, so the stronger keeps its line.
+    // moved the rest of the way, so the stronger keeps its line. Agents of one priority all
+    // make way alike: nothing to do.
+    if (std::all_of(m_Agents.begin(), m_Agents.end(),
+                    [&](const NavAgent* a) { return a->m_AvoidancePriority == m_Agents.front()->m_AvoidancePriority; }))
+        return;
     dtNavMeshQuery* q = m_Mesh->Query();
     const dtQueryFilter* filter = m_Crowd->getFilter(0);
     for (int i = 0; i < static_cast<int>(m_ByIndex.size()); ++i) {
@@ -248,15 +264,21 @@ void NavigationSystem::AfterTick() {
             t.SetPosition({ag->npos[0], p.y, ag->npos[2]});
             a->m_LastWritten = t.Position();
         }
-        float vx = ag->vel[0], vz = ag->vel[2];
-        if (a->m_UpdateRotation && vx * vx + vz * vz > 0.01f) {
-            glm::vec3 f = t.Forward();
-            float cur = glm::degrees(std::atan2(f.x, f.z));
-            float want = glm::degrees(std::atan2(vx, vz));
-            float delta = std::remainder(want - cur, 360.f);
-            float maxTurn = a->m_AngularSpeed * dt;
-            delta = std::clamp(delta, -maxTurn, maxTurn);
-            t.SetRotation(Transform::AngleAxis(cur + delta, {0, 1, 0}));
+        const float vx = ag->vel[0], vz = ag->vel[2], speed2 = vx * vx + vz * vz;
+        if (a->m_UpdateRotation && speed2 > 0.01f) {
+            // Face the walk, turning at most the agent's angular speed (the shorter way round).
+            const glm::vec3 f = t.Forward();
+            glm::vec2 face(f.x, f.z);
+            const float face2 = glm::dot(face, face);
+            face = face2 > 1e-12f ? face / std::sqrt(face2) : glm::vec2(0.f, 1.f);
+            const glm::vec2 want = glm::vec2(vx, vz) / std::sqrt(speed2);
+            const NavAgent::TurnStep& turn = a->TurnFor(dt);
+            glm::vec2 dir = want;
+            if (glm::dot(face, want) < turn.cos) {
+                const float s = want.x * face.y - want.y * face.x >= 0.f ? turn.sin : -turn.sin;
+                dir = {face.x * turn.cos + face.y * s, face.y * turn.cos - face.x * s};
+            }
+            t.SetRotation(YawTowards(dir));
         }
         a->m_RemainingValid = false;
         if (!a->m_HasPath) continue;
@@ -301,6 +323,16 @@ void NavAgent::OnActivated() {
 
 void NavAgent::OnDeactivated() {
     if (m_System) m_System->Unregister(*this);
+}
+
+const NavAgent::TurnStep& NavAgent::TurnFor(float dt) {
+    const float degrees = std::clamp(m_AngularSpeed * dt, 0.f, 180.f);
+    if (degrees != m_Turn.degrees) {
+        m_Turn.degrees = degrees;
+        m_Turn.cos = std::cos(glm::radians(degrees));
+        m_Turn.sin = std::sin(glm::radians(degrees));
+    }
+    return m_Turn;
 }
 
 bool NavAgent::SetDestination(const glm::vec3& target) {

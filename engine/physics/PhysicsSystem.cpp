@@ -30,7 +30,9 @@ float AngleOf(const Transform& t) {
 }
 
 float AngleDelta(float a, float b) {
-    float d = std::fmod(a - b, 2.f * b2_pi);
+    float d = a - b;
+    // Within one turn fmod gives its argument back exactly, and the angles here mostly are.
+    if (!(std::fabs(d) < 2.f * b2_pi)) d = std::fmod(d, 2.f * b2_pi);
     if (d > b2_pi) d -= 2.f * b2_pi;
     if (d < -b2_pi) d += 2.f * b2_pi;
     return d;
@@ -171,6 +173,7 @@ PhysicsBody& PhysicsSystem::BodyFor(Collider& collider, SceneObject*& bodyOwner)
     rec->angle = def.angle;
     PhysicsBody& ref = *rec;
     m_Bodies.emplace(key, std::move(rec));
+    m_DriveListStale = true;
     if (ref.mode == PhysicsBody::Mode::Static) {
         m_StaticBodies.push_back(&ref);
         bodyOwner->GetTransform().WatchPose();
@@ -286,6 +289,7 @@ void PhysicsSystem::DestroyFixture(Collider& collider) {
         m_World->DestroyBody(rec->body);
         ForgetBody(*rec);
         m_Bodies.erase(key);
+        m_DriveListStale = true;
     }
 }
 
@@ -314,9 +318,11 @@ void PhysicsSystem::FixedStep(float dt) {
     DriveBodies(dt);
     m_InStep = true;
     m_World->Step(dt, 8, 3);
-    // Box2D updates contacts before it moves bodies; a second, empty step updates them at the
-    // new positions, so the events of this step describe where things now stand.
-    m_World->Step(0.f, 8, 3);
+    // Box2D updates contacts before it moves bodies; updating them once more at the new
+    // positions makes the events of this step describe where things now stand. That is all an
+    // empty step would do here (no fixture came during the step, the forces are cleared), less
+    // its timers and its walk over every body.
+    const_cast<b2ContactManager&>(m_World->GetContactManager()).Collide();
     m_InStep = false;
     WriteBack(dt);
     Deliver();
@@ -338,10 +344,15 @@ void PhysicsSystem::DriveBodies(float dt) {
     m_RefilterAll = false;
 
     SyncStaticBodies();
-    // In the bodies' own order (it decides the order of the teleports Box2D pairs from, and so
-    // of the events): a static entry costs one compare.
-    for (auto& [key, recPtr] : m_Bodies) {
-        if (recPtr->mode == PhysicsBody::Mode::Static) continue;
+    // In the body map's own order (it decides the order of the teleports Box2D pairs from, and
+    // so of the events), taken again only when a body came or went.
+    if (m_DriveListStale) {
+        m_DriveList.clear();
+        for (auto& [key, rec] : m_Bodies)
+            if (rec->mode != PhysicsBody::Mode::Static) m_DriveList.push_back(rec.get());
+        m_DriveListStale = false;
+    }
+    for (PhysicsBody* recPtr : m_DriveList) {
         PhysicsBody& rec = *recPtr;
         SceneObject* owner = rec.owner.Get();
         if (!owner) continue;

@@ -175,6 +175,10 @@ private:
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<Listener> m_Listener;
     std::unordered_map<uint64_t, std::unique_ptr<PhysicsBody>> m_Bodies;  // by owner handle
+    // The bodies each step drives (all but the static ones), in m_Bodies' order; rebuilt
+    // after a body came or went.
+    std::vector<PhysicsBody*> m_DriveList;
+    bool m_DriveListStale = true;
     // The static bodies, in creation order: synced only when a watched transform moved (see
     // Transform::WatchPose); each step drives the others.
     std::vector<PhysicsBody*> m_StaticBodies;

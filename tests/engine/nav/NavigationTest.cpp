@@ -242,6 +242,51 @@ TEST_F(NavigationTest, OwnerMovesItselfByTheDesiredVelocityWhenUpdatePositionIsO
     EXPECT_EQ(a.GetTransform().Rotation(), glm::quat(1, 0, 0, 0));
 }
 
+// A walking agent faces its walk, turning no faster than its angular speed (360 degrees a
+// second unless set), the shorter way round, and stays upright.
+TEST_F(NavigationTest, AgentTurnsToItsWalkAtItsAngularSpeedTheShorterWay) {
+    struct Case {
+        float startYaw;  // degrees; +z is 0, +x is 90
+        glm::vec3 to;
+        float turn;  // the way it must turn: +1 towards +x first, -1 the other way
+    };
+    const Case cases[] = {
+        {0.f, {4, 0, 3}, +1.f},     // a quarter turn
+        {170.f, {-4, 0, 3}, +1.f},  // 170 -> 270 across the back, not back round through 0
+        {-170.f, {4, 0, 3}, -1.f},  // -170 -> 90 the same way the other side
+    };
+    auto yaw = [](const Transform& t) {
+        glm::vec3 f = t.Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startYaw);
+        NavAgent& a = AddAgent("Turner", {0, 0, 3});
+        Transform& t = a.GetTransform();
+        t.SetRotation(Transform::AngleAxis(c.startYaw, {0, 1, 0}));
+        ASSERT_TRUE(a.SetDestination(c.to));
+        float last = yaw(t), firstTurn = 0.f;
+        for (int i = 0; i < 40; ++i) {
+            Step();
+            const float maxTurn = 360.f * Time::deltaTime();
+            const float now = yaw(t), turned = std::remainder(now - last, 360.f);
+            EXPECT_LE(std::fabs(turned), maxTurn + 1e-3f) << "frame " << i;
+            if (firstTurn == 0.f && std::fabs(turned) > 1e-3f) firstTurn = turned;
+            last = now;
+            const glm::quat q = t.Rotation();
+            EXPECT_NEAR(q.x, 0.f, 1e-6f);
+            EXPECT_NEAR(q.z, 0.f, 1e-6f);
+            EXPECT_NEAR(glm::length(q), 1.f, 1e-5f);
+        }
+        EXPECT_GT(firstTurn * c.turn, 0.f) << "turned the long way round";
+        // Long since turned: it faces where it walks.
+        const glm::vec3 v = a.velocity();
+        ASSERT_GT(glm::length(v), 0.5f);
+        EXPECT_NEAR(std::remainder(yaw(t) - glm::degrees(std::atan2(v.x, v.z)), 360.f), 0.f, 1.f);
+        a.Owner().SetActive(false);
+    }
+}
+
 // Two walkers meet head-on; the one with the higher number gives way more.
 TEST_F(NavigationTest, LowerAvoidancePriorityWins) {
     auto deviations = [&](int priorityA, int priorityB, float x) {
