@@ -109,8 +109,13 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
         }
         return StepState::Running;
     }
-    // The canvas takes presses over the stick (a card choice, a dialog): the finger waits.
-    if (!stick || !hero || hero->IsDead() || engine::UiSystem::Raycast(stick->m_Center)) {
+    // The canvas takes presses over the stick (a card choice, a dialog): the finger waits. The
+    // look walks the whole interface (done every frame it took a fifth of a scripted run), so a
+    // finger on the stick looks every few frames, as a player's eye would, and a lifted one
+    // looks only before it presses.
+    constexpr int64_t kCoverLookEvery = 6;
+    if (!stick || !hero || hero->IsDead() ||
+        (c.phase == 1 && c.frame % kCoverLookEvery == 0 && engine::UiSystem::Raycast(stick->m_Center))) {
         Lift(c);
         return StepState::Running;
     }
@@ -148,6 +153,7 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
 
     const glm::vec2 base = stick->m_Center;
     if (c.phase != 1) {
+        if (engine::UiSystem::Raycast(base)) return StepState::Running;  // covered: no press
         c.point = base;
         c.phase = 1;
         c.session.platform.Queue([base] { engine::Input::PointerDown(base); });
