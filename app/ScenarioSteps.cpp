@@ -310,17 +310,10 @@ int CountAnalytics(const std::string& event, const json& parameters) {
     return count;
 }
 
-// "press" on a named button: a player's tap, down on one frame and up on the next, through the
-// canvas's pointer path, so whatever covers the button takes the tap and the step says so. The
-// finger waits while the button still moves (a popup growing in): a tap that lifts off a button
-// that slid away from under it is no click.
-StepState TapButton(StepContext& c) {
-    std::string name = Field(c.step, "button");
-    if (c.phase == 1) {
-        glm::vec2 p = c.point;
-        c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
-        return StepState::Done;
-    }
+// Puts `c.point` on the named button once a tap can reach it and it has stopped moving (a popup
+// growing in): Running while it moves, a failure when it is missing, off or covered, Done when
+// the finger may come down.
+StepState AimAtStillButton(StepContext& c, const std::string& name) {
     engine::Button* button = FindActiveButton(c.engine, name);
     if (!button) return c.Fail("no active button '" + name + "'");
     if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
@@ -334,6 +327,22 @@ StepState TapButton(StepContext& c) {
         if (c.frame >= kSettleFrames) return c.Fail("button '" + name + "' kept moving for " + std::to_string(kSettleFrames) + " frames");
         return StepState::Running;
     }
+    return StepState::Done;
+}
+
+// "press" on a named button: a player's tap, down on one frame and up on the next, through the
+// canvas's pointer path, so whatever covers the button takes the tap and the step says so. The
+// finger waits while the button still moves (a popup growing in): a tap that lifts off a button
+// that slid away from under it is no click.
+StepState TapButton(StepContext& c) {
+    std::string name = Field(c.step, "button");
+    if (c.phase == 1) {
+        glm::vec2 p = c.point;
+        c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
+        return StepState::Done;
+    }
+    if (StepState aim = AimAtStillButton(c, name); aim != StepState::Done) return aim;
+    glm::vec2 p = c.point;
     c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
     c.phase = 1;
     return StepState::Running;
@@ -358,19 +367,7 @@ StepState DoubleTap(StepContext& c) {
         return StepState::Done;
     }
     std::string name = Field(c.step, "button");
-    engine::Button* button = FindActiveButton(c.engine, name);
-    if (!button) return c.Fail("no active button '" + name + "'");
-    if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
-    std::string why;
-    glm::vec2 p;
-    if (!ButtonTapPoint(*button, p, why)) return c.Fail("button '" + name + "' " + why);
-    bool still = c.frame > 0 && p == c.point;
-    c.point = p;
-    if (!still) {
-        constexpr int64_t kSettleFrames = 120;
-        if (c.frame >= kSettleFrames) return c.Fail("button '" + name + "' kept moving for " + std::to_string(kSettleFrames) + " frames");
-        return StepState::Running;
-    }
+    if (StepState aim = AimAtStillButton(c, name); aim != StepState::Done) return aim;
     tap();
     c.phase = 1;
     c.mark = c.frame;

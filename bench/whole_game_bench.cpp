@@ -54,8 +54,9 @@ void EnterLobby(Engine& engine) {
 }
 
 // From the load call to the end of the new scene's first frame (the loading screen's fades are
-// the interface's time, not the load's).
-void BM_LobbyToBattleLoad(benchmark::State& state) {
+// the interface's time, not the load's). `before` brings the game, untimed, to where the load starts.
+template <class Before>
+void TimeSceneLoads(benchmark::State& state, const char* scene, Before before) {
     Log::SetConsole(false);
     bench_game::UseTempDataDir("scene-loads");
     EventManager::ResetForTests();
@@ -64,36 +65,27 @@ void BM_LobbyToBattleLoad(benchmark::State& state) {
         bench_game::StartGame(engine, "0.Splash", 1);
         for (auto _ : state) {
             state.PauseTiming();
-            EnterLobby(engine);
+            before(engine);
             state.ResumeTiming();
-            bench_game::LoadAndRunFirstFrame(engine, "2.InGame");
+            bench_game::LoadAndRunFirstFrame(engine, scene);
         }
         engine.Scenes().UnloadAll(engine);
         TemplateRegistry::Instance().Clear();
     }
     EventManager::ResetForTests();
 }
+
+void BM_LobbyToBattleLoad(benchmark::State& state) {
+    TimeSceneLoads(state, "2.InGame", [](Engine& engine) { EnterLobby(engine); });
+}
 BENCHMARK(BM_LobbyToBattleLoad)->Unit(benchmark::kMillisecond);
 
 void BM_BattleToLobbyLoad(benchmark::State& state) {
-    Log::SetConsole(false);
-    bench_game::UseTempDataDir("scene-loads");
-    EventManager::ResetForTests();
-    {
-        Engine engine;
-        bench_game::StartGame(engine, "0.Splash", 1);
-        for (auto _ : state) {
-            state.PauseTiming();
-            EnterLobby(engine);
-            bench_game::LoadAndRunFirstFrame(engine, "2.InGame");
-            for (int i = 0; i < 60; ++i) engine.Step(1.f / 60.f);
-            state.ResumeTiming();
-            bench_game::LoadAndRunFirstFrame(engine, "1.Main");
-        }
-        engine.Scenes().UnloadAll(engine);
-        TemplateRegistry::Instance().Clear();
-    }
-    EventManager::ResetForTests();
+    TimeSceneLoads(state, "1.Main", [](Engine& engine) {
+        EnterLobby(engine);
+        bench_game::LoadAndRunFirstFrame(engine, "2.InGame");
+        for (int i = 0; i < 60; ++i) engine.Step(1.f / 60.f);
+    });
 }
 BENCHMARK(BM_BattleToLobbyLoad)->Unit(benchmark::kMillisecond);
 
