@@ -175,7 +175,10 @@ void AIActor::UpdatePath(const glm::vec3& destination) {
     if (engine::Time::time() - m_UpdatePrevTime <= m_UpdatePathRate) return;
     if (destination == m_PrevDestination) return;
     engine::NavAgent* agent = m_Agent.Get();
-    if (!agent) return;
+    // An agent not standing on a mesh yet (the stage's mesh is built a frame after the scene
+    // opens) would drop the request and still count it as done, so the same destination would
+    // never be asked again: wait for the mesh instead.
+    if (!agent || !agent->isOnNavMesh()) return;
     // The window counts from this request too: a request still waiting for its frame would
     // otherwise let the next frame ask again.
     m_UpdatePrevTime = engine::Time::time();

@@ -139,6 +139,27 @@ TEST_F(AIActorTest, AChasedTargetIsRepathedAtMostFiveTimesASecond) {
     EXPECT_FALSE(me.m_Agent->updatePosition()) << "the agent only steers";
 }
 
+TEST_F(AIActorTest, AStillTargetAskedForBeforeTheMeshIsBuiltIsReachedOnceItIs) {
+    // The battle builds its stage's mesh a frame or two after the scene opens; a fighter asking
+    // for a standing target in those frames must still get its path afterwards.
+    engine::NavigationSystem::Of(*engine);
+    engine::SceneObject& ground = Scene().CreateObject("Ground");
+    ground.SetLayer(engine::Layers::NameToLayer("Ground"));
+    ground.AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    auto* surface = Scene().CreateObject("Surface").AddComponent<engine::NavMeshSurface>();
+    TestAI& me = MakeAI("Me", true, {-5, 0, 0});
+    me.Owner().AddComponent<engine::NavAgent>();
+    TestActor& foe = Make("Foe", false, {5, 0, 0});
+    me.opponents = {&foe};
+    me.chaseFromIdle = true;
+    StepSeconds(0.3f);  // past the first path window, so the fighter asks while there is no mesh
+    EXPECT_FALSE(me.m_Agent->hasPath());
+    surface->BuildNavMesh();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(me.m_Agent->hasPath()) << "the request made before the mesh was not counted as done";
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Warning, "not on a navigation mesh"));
+}
+
 TEST_F(AIActorTest, AWalkerThatDoesNotMoveIsBlockedAndTurnsAround) {
     TestAI& me = MakeAI("Me", false, {1, 0, 1});
     Step();
