@@ -86,10 +86,13 @@ void BuildDialogs(engine::Scene& scene) {
         SceneObject& obj = UiBuild::Centered(panel, name, kCenter, {}, {});
         UiBuild::AddImage(obj, Color::White(), sprite);
         b.Reset(obj.AddComponent<engine::Button>());
-        t.Reset(&UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), label, 40, Color::White()));
+        // The battle's language cannot change while it runs: the labels are read once.
+        t.Reset(&UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), LocalizationManager::Instance().LocalizedText(label), 40,
+                                   Color::White()));
+        t.Get()->FitDownTo(0.7f);
     };
-    button("Ok", "button_green", "OK", popup->m_OkButton, popup->m_OkButtonText);
-    button("Cancel", "button_grey", "Cancel", popup->m_CancelButton, popup->m_CancelButtonText);
+    button("Ok", "button_green", "UI_COMMON_OK", popup->m_OkButton, popup->m_OkButtonText);
+    button("Cancel", "button_grey", "UI_COMMON_CANCEL", popup->m_CancelButton, popup->m_CancelButtonText);
 
     SceneObject& strip = UiBuild::Centered(canvas, "Toast", kCenter, {}, {});
     strip.SetActive(false);
@@ -97,6 +100,7 @@ void BuildDialogs(engine::Scene& scene) {
     auto* toast = strip.AddComponent<ToastMessage>();
     toast->canvasGroup.Reset(strip.AddComponent<engine::CanvasGroup>());
     toast->text.Reset(&UiBuild::AddLabel(UiBuild::Fill(strip, "Text"), "", 40, Color::White()));
+    toast->text.Get()->FitDownTo(0.7f);
     // Over the field only buttons take the pointer; the joystick needs the presses.
     toast->canvasGroup.Get()->SetBlocksRaycasts(false);
     strip.SetActive(true);

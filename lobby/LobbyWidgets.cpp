@@ -85,6 +85,8 @@ ToastMessage& BuildToast(SceneObject& canvas) {
     auto* toast = strip.AddComponent<ToastMessage>();
     toast->canvasGroup = strip.AddComponent<CanvasGroup>();
     toast->text = &UiBuild::AddLabel(UiBuild::Fill(strip, "Text"), "", 40, kTextColor);
+    // A long notice (a German one in three lines) is drawn smaller rather than out of the strip.
+    toast->text->FitDownTo(0.7f);
     strip.SetActive(true);
     return *toast;
 }

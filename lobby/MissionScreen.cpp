@@ -68,7 +68,9 @@ void BuildRowTemplate(SceneObject& popupRoot, ListViewMission& list) {
     SceneObject& overlap = UiBuild::Fill(tpl, "ReceiveOverlap");
     UiBuild::AddImage(overlap, Color(0.05f, 0.06f, 0.09f, 0.65f)).SetRaycastTarget(false);
     SceneObject& received = UiBuild::Centered(overlap, "Received", {1, 0.5f}, {-100, 40}, {190, 90});
-    LobbyUi::AddLocalizedLabel(received, "UI_MAIN_MISSION_RECEIVED", 34, LobbyUi::kGold).SetBold(true);
+    LocalizedText& receivedText = LobbyUi::AddLocalizedLabel(received, "UI_MAIN_MISSION_RECEIVED", 34, LobbyUi::kGold);
+    receivedText.SetBold(true);
+    receivedText.FitDownTo(0.75f);
     overlap.SetActive(false);
     row->m_ReceiveOverlap = &overlap;
     tpl.SetActive(false);

@@ -271,13 +271,14 @@ struct FeverKind {
     const char* orb;
     const char* cast;
     Color color;
+    const char* description;  // the texts "<key>_LV1" .. "<key>_LV4" by grade
 };
-const FeverKind kFever[] = {{"FireOrb", "FeverFire", Color(1.f, 0.45f, 0.1f, 1)},
-                            {"StormOrb", "FeverStorm", Color(1.f, 0.9f, 0.2f, 1)},
-                            {"IceOrb", "FeverIce", Color(0.45f, 0.85f, 1.f, 1)},
-                            {"LifeOrb", "FeverLife", Color(0.35f, 1.f, 0.5f, 1)},
-                            {"PoisonOrb", "FeverPoison", Color(0.6f, 0.9f, 0.2f, 1)},
-                            {"PlainOrb", "FeverScatter", Color(0.9f, 0.85f, 1.f, 1)}};
+const FeverKind kFever[] = {{"FireOrb", "FeverFire", Color(1.f, 0.45f, 0.1f, 1), "ORB_FIRE"},
+                            {"StormOrb", "FeverStorm", Color(1.f, 0.9f, 0.2f, 1), "ORB_ELECTRIC"},
+                            {"IceOrb", "FeverIce", Color(0.45f, 0.85f, 1.f, 1), "ORB_ICE"},
+                            {"LifeOrb", "FeverLife", Color(0.35f, 1.f, 0.5f, 1), "ORB_HEAL"},
+                            {"PoisonOrb", "FeverPoison", Color(0.6f, 0.9f, 0.2f, 1), "ORB_POISON"},
+                            {"PlainOrb", "FeverScatter", Color(0.9f, 0.85f, 1.f, 1), "ORB_PLAIN"}};
 
 void AddFeverCast(SceneObject& root, const std::string& kind, int grade) {
     MagicCast* cast = nullptr;
@@ -331,8 +332,10 @@ void RegisterFeverCasts() {
                 m->hit = Registry().Get("HitSparks");
             });
         }
-        RegisterOnce(k.orb, [names](SceneObject& root) {
+        const std::string description = k.description;
+        RegisterOnce(k.orb, [names, description](SceneObject& root) {
             auto* orb = root.AddComponent<Orb>();
+            orb->m_SpecialAttackKey = description;
             for (const std::string& n : names) orb->m_Projectiles.emplace_back(Registry().Get(n));
         });
     }

@@ -439,6 +439,12 @@ struct CanvasRenderer::Impl {
         float px = 0;  // the largest font size on the line
     };
 
+    // A folder path has no spaces to wrap at: a line may end after each of its slashes. A slash
+    // before a digit ("0/15", "1/50") keeps its number whole.
+    static bool BreaksAfterSlash(uint32_t cp, const std::string& text, size_t next) {
+        return cp == '/' && next < text.size() && !(text[next] >= '0' && text[next] <= '9');
+    }
+
     // Splits a run into pieces of one script that can be wrapped between.
     void Pieces(const TextRun& run, int px, Color tint, std::vector<Piece>& out) {
         Color c = run.color * tint;
@@ -473,7 +479,7 @@ struct CanvasRenderer::Impl {
             if (s != Script::Neutral && curScript != Script::Neutral && s != curScript) flush(false);
             if (s != Script::Neutral) curScript = s;
             cur += ch;
-            if (BreaksAnywhere(cp)) flush(false);
+            if (BreaksAnywhere(cp) || BreaksAfterSlash(cp, run.text, i)) flush(false);
         }
         flush(false);
     }

@@ -77,12 +77,16 @@ Panel& ResultPanel(SceneObject& parent, const std::string& name, const std::vect
     float y = 140;
     for (size_t i = 0; i < labels.size() && i < 3; ++i) {
         bool tall = labels[i] == "UI_EQUIP_SPECIAL" || labels[i] == "UI_EQUIP_PROPERTY" || labels[i] == "UI_EQUIP_DESCRIPTION";
-        float h = tall ? 170.f : 80.f;
+        // A panel of one long row (a helmet's three minion boosts) gives it the whole panel.
+        float h = tall ? (labels.size() == 1 ? 380.f : 170.f) : 80.f;
         y -= h / 2;
-        KeyLabel(o, "Label" + std::to_string(i), {-370, y}, {200, h}, labels[i], 30, kLabel, TextAnchor::MiddleLeft);
+        KeyLabel(o, "Label" + std::to_string(i), {-370, y}, {200, h}, labels[i], 30, kLabel, TextAnchor::MiddleLeft)
+            .FitDownTo(0.75f);
         p->m_Prev[i].Reset(&Label(o, "Prev" + std::to_string(i), {-120, y}, {290, h}, "", tall ? 24 : 38));
         Label(o, "Arrow" + std::to_string(i), {50, y}, {60, 60}, "\xE2\x96\xB6", 30, kGold);
         p->m_Curr[i].Reset(&Label(o, "Curr" + std::to_string(i), {270, y}, {320, h}, "", tall ? 24 : 38, Color(0.5f, 1, 0.55f, 1)));
+        p->m_Prev[i]->FitDownTo(0.7f);
+        p->m_Curr[i]->FitDownTo(0.7f);
         y -= h / 2 + 10;
     }
     return *p;
@@ -100,8 +104,10 @@ Kind& InfoPanel(SceneObject& parent, const std::string& name) {
 // One row of an info panel: a label on the left, the value on the right.
 Text& InfoRow(SceneObject& panel, const std::string& key, int row, float height = 60) {
     float y = 110 - row * 70.f - (height - 60) / 2;
-    KeyLabel(panel, key, {-170, y}, {220, height}, key, 30, kLabel, TextAnchor::MiddleLeft);
-    return Label(panel, key + "Value", {110, y}, {340, height}, "", height > 60 ? 26 : 36, kValue, TextAnchor::MiddleLeft);
+    KeyLabel(panel, key, {-170, y}, {220, height}, key, 30, kLabel, TextAnchor::MiddleLeft).FitDownTo(0.75f);
+    Text& value = Label(panel, key + "Value", {110, y}, {340, height}, "", height > 60 ? 26 : 36, kValue, TextAnchor::MiddleLeft);
+    value.FitDownTo(0.65f);
+    return value;
 }
 
 // The glow behind a result, rotated while the result shows.
