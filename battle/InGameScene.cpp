@@ -280,7 +280,9 @@ void BuildInGameScene(engine::Scene& scene) {
     SceneObject& bossBarObj = UiBuild::Centered(hud, "BossHealthBar", kCenter, {}, {});
     Lumbra::ProgressBar& bossBar = UiBuild::AddBar(bossBarObj, {}, Color::White(), Color::White(), Color::White());
     for (engine::Image* image : bossBarObj.GetComponentsInChildren<engine::Image>(true)) image->SetRaycastTarget(false);
-    UiBuild::AddLabel(UiBuild::Centered(bossBarObj, "BossLabel", kCenter, {}, {}), "BOSS", 40, Color::White());
+    UiBuild::AddLabel(UiBuild::Centered(bossBarObj, "BossLabel", kCenter, {}, {}),
+                      LocalizationManager::Instance().LocalizedText("INGAME_BOSS"), 40, Color::White())
+        .FitDownTo(0.7f);
     bossBarObj.SetActive(false);
     stage->m_BossHealthBar.Reset(&bossBar);
 

@@ -41,7 +41,8 @@ void Door::ShowLeaf() {
     bool closed = m_PresetColldierEnable;
     leaf->m_Color = closed ? engine::Color(0.55f, 0.33f, 0.16f, 1) : engine::Color(0.08f, 0.08f, 0.1f, 1);
     leaf->m_Pattern = closed ? "stripes" : "solid";
-    leaf->m_Label = closed ? "CLOSED" : "OPEN";
+    // A mark every language reads: the way on, once open (the stripes say it is shut).
+    leaf->m_Label = closed ? "" : "^";
     leaf->m_LabelColor = closed ? engine::Color(1, 0.9f, 0.7f, 1) : engine::Color(0.5f, 1, 0.6f, 1);
 }
 

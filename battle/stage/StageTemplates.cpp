@@ -100,13 +100,13 @@ void BuildTop(SceneObject& root, const Palette& p) {
     animator->SetController("animators/door.json");
     door->m_Animator.Reset(animator);
     auto* leaf = Sprite(doorObj, "box", {2.f, 0.6f}, Color(0.55f, 0.33f, 0.16f, 1), 7, "stripes");
-    leaf->m_LabelSize = 0.3f;
+    leaf->m_LabelSize = 0.45f;
     door->m_Leaf.Reset(leaf);
     SceneObject& mark = doorObj.CreateChild("BossMark");
     mark.GetTransform().SetLocalPosition({0, 0, 1.1f});
     auto* star = Sprite(mark, "star", {1.2f, 1.2f}, Color(0.62f, 0.16f, 0.86f, 1), 8);
-    star->m_Label = "BOSS";
-    star->m_LabelSize = 0.22f;
+    star->m_Label = "!";
+    star->m_LabelSize = 0.5f;
     mark.SetActive(false);
     door->m_BossMark.Reset(&mark);
 

@@ -1,11 +1,13 @@
 // The screens a player meets now and then, held to their boxes in each of the six languages like
 // the main screens (tests/lobby/TextFitFixture.h): the guided overlays of the lobby and the
-// battle, every message dialog and toast, the first screen's notice of a damaged file, the
+// battle, every message dialog and toast, a boss stage, the first screen's notice of a damaged file, the
 // hearts popup in its states, the missions with rewards waiting and taken, the equipment popup
 // of every kind at its longest item name with the level-up and fuse screens, every kind of box
 // opened, and the shop scrolled through to its last row.
 #include <cstdlib>
 
+#include "battle/cards/CardSelectionViewController.h"
+#include "battle/stage/StageManager.h"
 #include "battle/tutorial/TutorialView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PointerEvents.h"
@@ -147,7 +149,9 @@ TEST_P(TextFitPopupsTest, GuidedLobbyDialogsToastsHeartsAndMissions) {
     // The hearts popup with every heart spent (the timer runs) and with the day's adverts used up.
     auto* stages = Scene().FindObjectOfType<StageSelectController>(true);
     ASSERT_TRUE(stages && stages->m_HeartPopupView.Get());
-    UserInfoDatabase::Instance().SetHeart(0);
+    ASSERT_NE(stages->m_HeartCounter.Get(), nullptr);
+    while (!stages->m_HeartCounter->IsEmpty()) stages->m_HeartCounter->UseHeart();
+    Wait(0.2f);
     stages->m_HeartPopupView->Show(true);
     Wait(0.6f);
     Check("lobby hearts popup none left");
@@ -304,7 +308,19 @@ TEST_P(TextFitPopupsTest, BattleGuideDialogsAndToasts) {
     Guide("battle", *guide);
     Dialogs("battle", kBattleDialogs);
     Toasts("battle", kBattleToasts);
-    ExpectAllFit(8);
+
+    // A boss stage: the boss's bar with its name over the field.
+    SetInGameStageTest(1, 5, false);
+    engine->Scenes().LoadScene("2.InGame");
+    Wait(2.5f);
+    if (auto* choice = Scene().FindObjectOfType<CardSelectionViewController>(true); choice && choice->IsShowing())
+        choice->HideAll();
+    Wait(1.f);
+    auto* stage = Scene().FindObjectOfType<StageManager>(true);
+    ASSERT_TRUE(stage && stage->GetBossHealthBar());
+    EXPECT_TRUE(stage->GetBossHealthBar()->Owner().ActiveInHierarchy());
+    Check("battle boss stage");
+    ExpectAllFit(9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitPopupsTest, text_fit::AllLanguages(), text_fit::LanguageName);
