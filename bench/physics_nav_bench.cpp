@@ -4,18 +4,22 @@
 // unturned bodies skipped their angle; 371 us after.
 //
 // BM_FixedStepEngineVersusRaw runs the raw libraries beside it, the same simulation step for
-// step (agents_apart, the largest distance between an engine agent and its raw twin, stays 0),
-// in alternating order. Earlier figures (1.32x, then 1.16x) came from a comparison that ran the
-// engine always first, so the raw side found the shared mesh and code warm, and whose two sides
-// drew their random walks in different orders and stopped their walkers by different rules.
-// Measured fairly (median of 5, loaded machine): 1.17x before this round; 1.14x after agents
-// turned without trigonometry, the driven bodies came from a list kept in the body map's order,
-// handles resolved inline, hooks a type does not override were no longer called, agents of one
-// priority skipped the give-way pass and the contacts were updated after the step without a
-// second world step. What is left: that update of the contacts at the new positions (about
-// 0.04x: Box2D updates them before it moves, so they are updated twice a step), driven bodies
-// that turned (Box2D's SetTransform and the angle from the rotation, about 0.03x), and the
-// engine's own bookkeeping (hooks, transforms, events; about 0.03x).
+// step (agents_apart, the largest distance between an engine agent and its raw twin, stays 0;
+// the two worlds end with about as many contacts), in alternating order, each side timed by its
+// thread's CPU time (wall_engine_over_raw keeps the wall-clock ratio beside it). Earlier figures
+// (1.32x, then 1.16x) came from a comparison that ran the engine always first, so the raw side
+// found the shared mesh and code warm, and whose two sides drew their random walks in different
+// orders and stopped their walkers by different rules. Measured fairly (median of 3-5, loaded
+// machine): 1.17x before the round that turned agents without trigonometry, took the driven
+// bodies from a kept list, resolved handles inline, called only the hooks a type overrides,
+// let agents of one priority skip the give-way pass and updated the contacts after the step
+// without a second world step; 1.14x after it. Then (medians of 3, four alternating rounds,
+// load average 35 on 15 cores; STAGEWALKER_NO_PHYSICS_SHORTCUTS=1 gives the "before"): 1.14x
+// with Box2D's own calls, 1.09x with the step's opening contact update left out while nothing
+// touched the world since the update after the last step, and round bodies turned without
+// SetTransform (engine/physics/Box2DInternals.h). What is left is the engine's own bookkeeping:
+// hook loops, transform reads and writes, the Box2D angle of every turned body (atan2), event
+// queueing and delivery with weak handles.
 #include <benchmark/benchmark.h>
 
 #include <DetourCommon.h>
@@ -26,7 +30,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -336,25 +343,41 @@ void BM_FixedStepEngineVersusRaw(benchmark::State& state) {
     Log::SetConsole(false);
     Engine engine;
     BuildCrowdScene(engine);
+    // STAGEWALKER_NO_PHYSICS_SHORTCUTS=1 measures the engine with Box2D's own calls only.
+    if (std::getenv("STAGEWALKER_NO_PHYSICS_SHORTCUTS")) PhysicsSystem::Of(engine).SetStepShortcuts(false);
     RawBattle raw;
     raw.Build(PhysicsSystem::Of(engine), NavigationSystem::Of(engine));
     for (int i = 0; i < 50; ++i) {
         engine.Step(0.02f);
         raw.Step(0.02f);
     }
+    // Each side's time is the thread's own CPU time (the machine is shared: a side that was
+    // switched out part way would otherwise be charged for the wait), with the wall time kept
+    // beside it.
+    auto cpuNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return std::chrono::nanoseconds(std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec);
+    };
     using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, rawTime{};
+    Clock::duration engineWall{}, rawWall{};
+    std::chrono::nanoseconds engineTime{}, rawTime{};
     // The two run the same simulation, so whichever goes second finds the shared mesh, code and
     // branch history warm (5-10 % faster): the order swaps every step.
     bool engineFirst = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        auto w0 = Clock::now();
+        auto t0 = cpuNow();
         if (engineFirst) engine.Step(0.02f); else raw.Step(0.02f);
-        auto t1 = Clock::now();
+        auto t1 = cpuNow();
+        auto w1 = Clock::now();
         if (engineFirst) raw.Step(0.02f); else engine.Step(0.02f);
-        auto t2 = Clock::now();
+        auto t2 = cpuNow();
+        auto w2 = Clock::now();
         engineTime += engineFirst ? t1 - t0 : t2 - t1;
         rawTime += engineFirst ? t2 - t1 : t1 - t0;
+        engineWall += engineFirst ? w1 - w0 : w2 - w1;
+        rawWall += engineFirst ? w2 - w1 : w1 - w0;
         engineFirst = !engineFirst;
     }
     // Same work: both walked their agents to the same places.
@@ -365,12 +388,20 @@ void BM_FixedStepEngineVersusRaw(benchmark::State& state) {
         const float* b = raw.crowd->getAgent(k.agent)->npos;
         apart = std::max(apart, std::hypot(a[0] - b[0], a[2] - b[2]));
     }
+    // Same world: as many contacts on both sides.
+    Collider* anyCollider = engine.ActiveScene().FindObjectOfType<CircleCollider>();
+    const b2World* engineWorld = PhysicsSystem::Of(engine).BodyOf(*anyCollider)->body->GetWorld();
+    state.counters["engine_contacts"] = double(engineWorld->GetContactCount());
+    state.counters["raw_contacts"] = double(raw.world.GetContactCount());
     double n = double(state.iterations());
     double e = std::chrono::duration<double, std::micro>(engineTime).count() / n;
     double r = std::chrono::duration<double, std::micro>(rawTime).count() / n;
     state.counters["engine_us"] = e;
     state.counters["raw_us"] = r;
     state.counters["engine_over_raw"] = r > 0 ? e / r : 0.0;
+    const double ew = std::chrono::duration<double, std::micro>(engineWall).count();
+    const double rw = std::chrono::duration<double, std::micro>(rawWall).count();
+    state.counters["wall_engine_over_raw"] = rw > 0 ? ew / rw : 0.0;
     state.counters["agents_apart"] = apart;
 }
 BENCHMARK(BM_FixedStepEngineVersusRaw)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/ScratchVector.h"
+#include "engine/physics/Box2DInternals.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -90,7 +91,8 @@ private:
 PhysicsSystem::PhysicsSystem()
     : m_World(std::make_unique<b2World>(b2Vec2(0.f, 0.f))),
       m_Listener(std::make_unique<Listener>(*this)),
-      m_StaticLayers(Layers::GetMask({"Obstacles", "Wall", "Ground", "ToNextStage", "GiveUp", "Continue", "Trap"})) {
+      m_StaticLayers(Layers::GetMask({"Obstacles", "Wall", "Ground", "ToNextStage", "GiveUp", "Continue", "Trap"})),
+      m_Shortcuts(box2d_internals::Usable()) {
     m_World->SetContactListener(m_Listener.get());
     m_World->SetContactFilter(m_Listener.get());
 }
@@ -103,6 +105,11 @@ PhysicsSystem::~PhysicsSystem() {
         c->m_System = nullptr;
     }
     m_World->SetContactListener(nullptr);
+}
+
+void PhysicsSystem::SetStepShortcuts(bool on) {
+    m_Shortcuts = on && box2d_internals::Usable();
+    ContactsChanged();
 }
 
 PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
@@ -225,6 +232,7 @@ void PhysicsSystem::CreateFixture(Collider& collider) {
     collider.m_Body = &rec;
     collider.m_Fixture = rec.body->CreateFixture(&fd);
     ++rec.colliders;
+    ContactsChanged();
     if (rec.body->GetType() == b2_dynamicBody) {
         b2MassData md;
         md.mass = rec.mode == PhysicsBody::Mode::Solved && rec.rigidbody ? rec.rigidbody->Mass() : kDrivenMass;
@@ -232,6 +240,7 @@ void PhysicsSystem::CreateFixture(Collider& collider) {
         md.I = 1.f;
         rec.body->SetMassData(&md);
     }
+    rec.round = box2d_internals::IsRound(*rec.body);
 }
 
 void PhysicsSystem::ReshapeFixture(Collider& collider) {
@@ -259,6 +268,8 @@ void PhysicsSystem::ReshapeFixture(Collider& collider) {
     // then keeps the pairs that still overlap and ends the others.
     if (!m_InStep) rec->body->SetTransform(rec->body->GetPosition(), rec->body->GetAngle());
     rec->body->SetAwake(true);
+    rec->round = box2d_internals::IsRound(*rec->body);
+    ContactsChanged();
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
@@ -284,6 +295,8 @@ void PhysicsSystem::DestroyFixture(Collider& collider) {
     collider.m_Body = nullptr;
     if (!rec || !f) return;
     rec->body->DestroyFixture(f);  // Box2D reports the ended contacts to the listener
+    ContactsChanged();
+    rec->round = box2d_internals::IsRound(*rec->body);
     if (--rec->colliders <= 0) {
         uint64_t key = rec->owner.Key();
         m_World->DestroyBody(rec->body);
@@ -317,12 +330,22 @@ void PhysicsSystem::FixedStep(float dt) {
     m_Unloading = nullptr;  // that scene is gone; its address may come back as a new one
     DriveBodies(dt);
     m_InStep = true;
-    m_World->Step(dt, 8, 3);
-    // Box2D updates contacts before it moves bodies; updating them once more at the new
+    // Box2D updates the contacts before it moves the bodies; updating them once more at the new
     // positions makes the events of this step describe where things now stand. That is all an
     // empty step would do here (no fixture came during the step, the forces are cleared), less
-    // its timers and its walk over every body.
+    // its timers and its walk over every body. When nothing touched the world since that update
+    // of the last step, the step's own opening update would find every contact as it is.
+    if (m_Shortcuts && m_ContactsCurrent)
+        box2d_internals::StepKeepingContacts(*m_World, dt, 8, 3);
+    else
+        m_World->Step(dt, 8, 3);
+    // The update passes over the contacts of a sleeping body with still things; woken, the
+    // body's contacts are brought up to date by the next step's own update.
+    bool sleeping = false;
+    for (const PhysicsBody* rec : m_SleepingKinds)
+        if (!rec->body->IsAwake()) sleeping = true;
     const_cast<b2ContactManager&>(m_World->GetContactManager()).Collide();
+    m_ContactsCurrent = !sleeping;
     m_InStep = false;
     WriteBack(dt);
     Deliver();
@@ -338,6 +361,7 @@ void PhysicsSystem::DriveBodies(float dt) {
             if (layer != c->m_CachedLayer || m_RefilterAll) {
                 c->m_CachedLayer = layer;
                 if (c->m_Fixture) c->m_Fixture->Refilter();
+                ContactsChanged();
             }
         }
     }
@@ -348,8 +372,11 @@ void PhysicsSystem::DriveBodies(float dt) {
     // so of the events), taken again only when a body came or went.
     if (m_DriveListStale) {
         m_DriveList.clear();
-        for (auto& [key, rec] : m_Bodies)
+        m_SleepingKinds.clear();
+        for (auto& [key, rec] : m_Bodies) {
             if (rec->mode != PhysicsBody::Mode::Static) m_DriveList.push_back(rec.get());
+            if (rec->mode == PhysicsBody::Mode::Solved) m_SleepingKinds.push_back(rec.get());
+        }
         m_DriveListStale = false;
     }
     for (PhysicsBody* recPtr : m_DriveList) {
@@ -372,16 +399,19 @@ void PhysicsSystem::DriveBodies(float dt) {
         Rigidbody* rb = rec.rigidbody.Get();
         PhysicsBody::Mode mode = rec.mode;
         if (mode == PhysicsBody::Mode::Solved && (!rb || rb->IsKinematic())) mode = PhysicsBody::Mode::Driven;
+        // Whether its contacts push decides which of them Box2D keeps enabled.
+        if (rec.pushed != (mode == PhysicsBody::Mode::Solved)) ContactsChanged();
         rec.pushed = mode == PhysicsBody::Mode::Solved;
 
         if (mode == PhysicsBody::Mode::Driven) {
             b2Vec2 delta = target - cur;
             if (delta.Length() > kTeleportDistance) {
                 body->SetTransform(target, angle);
+                ContactsChanged();
                 body->SetLinearVelocity(b2Vec2(0, 0));
                 body->SetAwake(true);
             } else {
-                if (turned) body->SetTransform(cur, angle);
+                if (turned) TurnBody(rec, angle);
                 body->SetLinearVelocity((1.f / dt) * delta);
             }
             rec.written = {target.x, target.y};
@@ -402,11 +432,12 @@ void PhysicsSystem::DriveBodies(float dt) {
         }
         if (outside.Length() > kTeleportDistance) {
             body->SetTransform(target, angle);
+            ContactsChanged();
             body->SetLinearVelocity(b2Vec2(v.x, v.y));
             body->SetAwake(true);
             outside.SetZero();
         } else {
-            if (turned) body->SetTransform(cur, angle);
+            if (turned) TurnBody(rec, angle);
             b2Vec2 vel = b2Vec2(v.x, v.y) + (1.f / dt) * outside;
             if (vel.LengthSquared() > 0) body->SetAwake(true);
             body->SetLinearVelocity(vel);
@@ -414,6 +445,14 @@ void PhysicsSystem::DriveBodies(float dt) {
         rec.written = {cur.x, cur.y};
         m_Solved.push_back({&rec, outside.LengthSquared() > 0});
     }
+}
+
+void PhysicsSystem::TurnBody(PhysicsBody& rec, float angle) {
+    // A round body's turn changes no contact; Box2D still takes the angle, without the real
+    // call's sine and cosine, unless its broad phase would notice the call.
+    if (m_Shortcuts && rec.round && box2d_internals::TurnRoundBody(*m_World, *rec.body, angle)) return;
+    rec.body->SetTransform(rec.body->GetPosition(), angle);
+    ContactsChanged();
 }
 
 void PhysicsSystem::WriteBack(float dt) {
@@ -546,8 +585,10 @@ void PhysicsSystem::SyncStaticBody(PhysicsBody& rec) const {
     b2Vec2 target = ToB2(t.Position());
     float angle = AngleOf(t);
     if ((target - rec.body->GetPosition()).LengthSquared() > 1e-10f ||
-        std::fabs(AngleDelta(angle, rec.body->GetAngle())) > 1e-5f)
+        std::fabs(AngleDelta(angle, rec.body->GetAngle())) > 1e-5f) {
         rec.body->SetTransform(target, angle);
+        ContactsChanged();
+    }
 }
 
 bool PhysicsSystem::Accepts(const Collider& c, const QueryFilter& f) const {

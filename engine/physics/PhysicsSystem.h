@@ -92,6 +92,8 @@ struct PhysicsBody {
     // no new angle (most bodies never turn).
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     float angle = 0.f;
+    // Every fixture is a circle on the body's origin: a turn moves none of them.
+    bool round = false;
 };
 
 class PhysicsSystem : public EngineSystem {
@@ -104,6 +106,9 @@ public:
     int Order() const override { return SystemOrder::Physics; }
     const char* SystemName() const override { return "Physics"; }
     void FixedStep(float dt) override;
+    // Off: every step takes Box2D's own calls, where the shortcuts through its internals would
+    // give the same results (for tests that compare the two).
+    void SetStepShortcuts(bool on);
     // The colliders of a scene being unloaded leave the world without raising end events.
     void OnSceneUnloading(Scene& scene) override { m_Unloading = &scene; }
 
@@ -171,6 +176,10 @@ private:
     void SyncStaticBodies() const;
     void SyncStaticBody(PhysicsBody& rec) const;
     void ForgetBody(PhysicsBody& rec);
+    void TurnBody(PhysicsBody& rec, float angle);
+    // Something changed what a contact update would find (a body or fixture moved, came, went
+    // or changed shape, a filter or a push changed): the next step updates its contacts first.
+    void ContactsChanged() const { m_ContactsCurrent = false; }
 
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<Listener> m_Listener;
@@ -196,6 +205,11 @@ private:
     std::vector<Ref<Component>> m_DeliverList;  // reused component snapshot of one delivery
     std::vector<std::pair<uint64_t, uint64_t>> m_DroppedPairs;  // begins dropped in this delivery
     bool m_RefilterAll = false;
+    // The step's own opening contact update can go while the contacts are as the update after
+    // the last step left them (see Box2DInternals.h); only with the Box2D release it knows.
+    bool m_Shortcuts = false;
+    mutable bool m_ContactsCurrent = false;
+    std::vector<PhysicsBody*> m_SleepingKinds;  // bodies Box2D may put to sleep (Solved), in m_DriveList
 };
 
 // Shorthands over the current engine's physics, for game code.
