@@ -268,7 +268,9 @@ void BuildInGameScene(engine::Scene& scene) {
         player->m_ManaGauge.Reset(cards.mana);
         player->m_FeverBar.Reset(cards.fever);
     }
-    tutorialMaker->tutorialText.Reset(&TutorialStepsBuild::Caption(hud));
+    // The tutorial's caption over the guided overlay's dark layer, which would dim it, and under
+    // the card choice.
+    tutorialMaker->tutorialText.Reset(&TutorialStepsBuild::Caption(UiBuild::Canvas(scene, "TutorialCaptionCanvas", 95)));
     TutorialStepsBuild::Steps(scene, tutorialMaker->Owner(), *tutorialMaker);
     SceneObject& hintCanvas = UiBuild::Canvas(scene, "TutorialOverlayCanvas", 20);
     TutorialStepsBuild::Hints(hintCanvas);
