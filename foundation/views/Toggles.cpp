@@ -58,20 +58,17 @@ void UIToggle::OnCreated() {
 
 void UIToggle::StartUp() {
     Button::StartUp();
-    ChangeUI();
-    InvokeEvent();
+    Apply();
 }
 
 void UIToggle::toggle() {
     isOn = !isOn;
-    ChangeUI();
-    InvokeEvent();
+    Apply();
 }
 
 void UIToggle::SetIsOn(bool value) {
     isOn = value;
-    ChangeUI();
-    InvokeEvent();
+    Apply();
 }
 
 void UIToggle::Apply() {
@@ -104,21 +101,18 @@ void UIMultiToggle::OnCreated() {
 
 void UIMultiToggle::StartUp() {
     Button::StartUp();
-    ChangeUI();
-    InvokeEvent();
+    Apply();
 }
 
 void UIMultiToggle::Toggle() {
     int n = togglesCount > 0 ? togglesCount : 1;
     currIdx = (currIdx + 1) % n;
-    ChangeUI();
-    InvokeEvent();
+    Apply();
 }
 
 void UIMultiToggle::SetIdx(int value) {
     currIdx = value;
-    ChangeUI();
-    InvokeEvent();
+    Apply();
 }
 
 void UIMultiToggle::Apply() {

@@ -53,7 +53,7 @@ class UIToggle : public engine::ComponentT<UIToggle, engine::Button> {
 public:
     void toggle();
     void SetIsOn(bool value);
-    void Apply();
+    void Apply();  // shows the value and announces it
     void ChangeUI();
     void InvokeEvent();
     void OnCreated() override;
@@ -88,7 +88,7 @@ class UIMultiToggle : public engine::ComponentT<UIMultiToggle, engine::Button> {
 public:
     void Toggle();
     void SetIdx(int value);
-    void Apply();
+    void Apply();  // shows the value and announces it
     void ChangeUI();
     void InvokeEvent();
     void OnCreated() override;

@@ -101,6 +101,21 @@ protected:
     }
     void LogMissingComponent(const char* kind) const;
     void LogWrongKind(const char* kind) const;
+    // Copy() of a kind K: another kind is refused (logged, false) and changes nothing; else the
+    // identity first, then the kind's own fields (`copyFields` of the other K), then the grade's
+    // experience curve and the experience on it.
+    template <class K, class CopyFields>
+    bool CopySameKind(const EquipTileItem& item, const char* kind, CopyFields copyFields) {
+        const auto* same = dynamic_cast<const K*>(&item);
+        if (!same) {
+            LogWrongKind(kind);
+            return false;
+        }
+        CopyIdentity(*same);
+        copyFields(*same);
+        FinishCopy(*same);
+        return true;
+    }
     // The fields every kind copies first: identity, level, grade, in-use and new marks.
     void CopyIdentity(const EquipTileItem& item);
     // What every kind copies last: the grade's experience curve, then the experience on it.

@@ -48,24 +48,18 @@ std::string Trimmed(std::string text) {
 EquipTileItemWeapon::EquipTileItemWeapon(E_WeaponInventory* row) {
     auto* tpl = item_rows::TemplateOf<E_WeaponTemplate>(row, "WeaponInventory");
     if (!row) return;
-    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
-    else Id = row->IdText();
+    item_rows::ReadCommon(*this, *row, tpl);
     Element = Equip::FromKey(row->f_element().value_or(""));
-    Level = row->f_level();
-    Uniqueness = row->f_uniqueness();
     m_Damage = row->f_damage();
     m_CriticalProb = row->f_criticalProb();
     m_CriticalDamage = row->f_criticalDamageRatio();
     m_AttackSpeed = row->f_attackSpeed();
     m_AttackRange = row->f_attackRange();
-    IsUsing = row->f_isUsing();
     Special = row->f_special().value_or("");
-    IsNew = row->f_isNew();
     if (tpl)
         if (auto* projectiles = tpl->f_projectiles())
             for (E_projectiles* p : *projectiles) m_Projectiles.emplace_back(p->f_prefab().Resolve());
-    InitLevelUpTotalExp(Uniqueness);
-    item_rows::ReadExp(*this, *row);
+    item_rows::ReadCurve(*this, *row);
 }
 
 float EquipTileItemWeapon::GradeFactorDamage(int u) { return ByGrade(u, 1.f, 1.02f, 1.045f, 1.08f); }
@@ -118,22 +112,16 @@ std::string EquipTileItemWeapon::ParseSpecialPropertyDescription() {
 }
 
 bool EquipTileItemWeapon::Copy(const EquipTileItem& item) {
-    const auto* w = dynamic_cast<const EquipTileItemWeapon*>(&item);
-    if (!w) {
-        LogWrongKind("weapon");
-        return false;
-    }
-    CopyIdentity(*w);
-    Element = w->Element;
-    m_Damage = w->m_Damage;
-    m_CriticalProb = w->m_CriticalProb;
-    m_CriticalDamage = w->m_CriticalDamage;
-    m_AttackSpeed = w->m_AttackSpeed;
-    m_AttackRange = w->m_AttackRange;
-    Special = w->Special;
-    m_Projectiles = w->m_Projectiles;
-    FinishCopy(*w);
-    return true;
+    return CopySameKind<EquipTileItemWeapon>(item, "weapon", [this](const EquipTileItemWeapon& w) {
+        Element = w.Element;
+        m_Damage = w.m_Damage;
+        m_CriticalProb = w.m_CriticalProb;
+        m_CriticalDamage = w.m_CriticalDamage;
+        m_AttackSpeed = w.m_AttackSpeed;
+        m_AttackRange = w.m_AttackRange;
+        Special = w.Special;
+        m_Projectiles = w.m_Projectiles;
+    });
 }
 
 Equip* EquipTileItemWeapon::ConvertToEquip() {
@@ -164,18 +152,12 @@ void EquipTileItemWeapon::AddSpecialProperty() {
 EquipTileItemArmor::EquipTileItemArmor(E_ArmorInventory* row) {
     auto* tpl = item_rows::TemplateOf<E_ArmorTemplate>(row, "ArmorInventory");
     if (!row) return;
-    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
-    else Id = row->IdText();
-    Level = row->f_level();
-    Uniqueness = row->f_uniqueness();
-    IsUsing = row->f_isUsing();
+    item_rows::ReadCommon(*this, *row, tpl);
     Special = row->f_special().value_or("");
-    IsNew = row->f_isNew();
     m_Health = row->f_health();
     m_MeleeDefense = row->f_meleeDefense();
     m_LdDefense = row->f_ldDefense();
-    InitLevelUpTotalExp(Uniqueness);
-    item_rows::ReadExp(*this, *row);
+    item_rows::ReadCurve(*this, *row);
 }
 
 float EquipTileItemArmor::GradeFactorHealth(int u) { return ByGrade(u, 0.8f, 0.9f, 1.0f, 1.2f); }
@@ -218,18 +200,12 @@ std::string EquipTileItemArmor::ParseSpecialPropertyDescription() {
 }
 
 bool EquipTileItemArmor::Copy(const EquipTileItem& item) {
-    const auto* a = dynamic_cast<const EquipTileItemArmor*>(&item);
-    if (!a) {
-        LogWrongKind("armour");
-        return false;
-    }
-    CopyIdentity(*a);
-    Special = a->Special;
-    m_Health = a->m_Health;
-    m_MeleeDefense = a->m_MeleeDefense;
-    m_LdDefense = a->m_LdDefense;
-    FinishCopy(*a);
-    return true;
+    return CopySameKind<EquipTileItemArmor>(item, "armour", [this](const EquipTileItemArmor& a) {
+        Special = a.Special;
+        m_Health = a.m_Health;
+        m_MeleeDefense = a.m_MeleeDefense;
+        m_LdDefense = a.m_LdDefense;
+    });
 }
 
 Equip* EquipTileItemArmor::ConvertToEquip() {
@@ -270,16 +246,10 @@ float* BoostField(Helmet::SpecialProperty& p, std::string_view key) {
 EquipTileItemHelmet::EquipTileItemHelmet(E_HelmetInventory* row) {
     auto* tpl = item_rows::TemplateOf<E_HelmetTemplate>(row, "HelmetInventory");
     if (!row) return;
-    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
-    else Id = row->IdText();
-    Level = row->f_level();
-    Uniqueness = row->f_uniqueness();
-    IsUsing = row->f_isUsing();
+    item_rows::ReadCommon(*this, *row, tpl);
     Special = row->f_special().value_or("");
     m_Property = row->f_property().value_or("");
-    IsNew = row->f_isNew();
-    InitLevelUpTotalExp(Uniqueness);
-    item_rows::ReadExp(*this, *row);
+    item_rows::ReadCurve(*this, *row);
 }
 
 float EquipTileItemHelmet::GradeFactorRatio(int u) { return ByGrade(u, 0.8f, 0.9f, 1.0f, 1.1f); }
@@ -321,15 +291,9 @@ std::string EquipTileItemHelmet::ParseSpecialPropertyDescription() {
 }
 
 bool EquipTileItemHelmet::Copy(const EquipTileItem& item) {
-    const auto* h = dynamic_cast<const EquipTileItemHelmet*>(&item);
-    if (!h) {
-        LogWrongKind("helmet");
-        return false;
-    }
-    CopyIdentity(*h);
-    m_Property = h->m_Property;
-    FinishCopy(*h);
-    return true;
+    return CopySameKind<EquipTileItemHelmet>(item, "helmet", [this](const EquipTileItemHelmet& h) {
+        m_Property = h.m_Property;
+    });
 }
 
 Equip* EquipTileItemHelmet::ConvertToEquip() {
@@ -353,22 +317,15 @@ void EquipTileItemHelmet::AddSpecialProperty() {
 EquipTileItemOrb::EquipTileItemOrb(E_OrbInventory* row) {
     auto* tpl = item_rows::TemplateOf<E_OrbTemplate>(row, "OrbInventory");
     if (!row) return;
+    item_rows::ReadCommon(*this, *row, tpl);
     if (tpl) {
-        item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
         // The template decides the element; the row follows it.
         row->f_element(tpl->f_element());
         m_DamageRatio = tpl->f_damageRatio();
-    } else {
-        Id = row->IdText();
     }
     Element = Equip::FromKey(row->f_element().value_or(""));
-    Level = row->f_level();
-    Uniqueness = row->f_uniqueness();
-    IsUsing = row->f_isUsing();
     Special = row->f_special().value_or("");
-    IsNew = row->f_isNew();
-    InitLevelUpTotalExp(Uniqueness);
-    item_rows::ReadExp(*this, *row);
+    item_rows::ReadCurve(*this, *row);
 }
 
 float EquipTileItemOrb::GradeFactorRatio(int u) { return ByGrade(u, 0.8f, 0.9f, 1.0f, 1.2f); }
@@ -399,16 +356,10 @@ std::string EquipTileItemOrb::GetDamageRatioText() const {
 }
 
 bool EquipTileItemOrb::Copy(const EquipTileItem& item) {
-    const auto* o = dynamic_cast<const EquipTileItemOrb*>(&item);
-    if (!o) {
-        LogWrongKind("orb");
-        return false;
-    }
-    CopyIdentity(*o);
-    m_DamageRatio = o->m_DamageRatio;
-    Element = o->Element;
-    FinishCopy(*o);
-    return true;
+    return CopySameKind<EquipTileItemOrb>(item, "orb", [this](const EquipTileItemOrb& o) {
+        m_DamageRatio = o.m_DamageRatio;
+        Element = o.Element;
+    });
 }
 
 Equip* EquipTileItemOrb::ConvertToEquip() {

@@ -66,53 +66,47 @@ EquipTileItemMinionOf<Row>::EquipTileItemMinionOf(Row* row, const char* table) :
     using Tmpl = std::remove_pointer_t<decltype(std::declval<Row&>().f_template())>;
     auto* tpl = item_rows::TemplateOf<Tmpl>(row, table);
     if (!row) return;
-    if (tpl) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
-    else Id = row->IdText();
-    Level = row->f_level();
-    Uniqueness = row->f_uniqueness();
-    m_DamageRatio = row->f_damageRatio();
-    m_HealthRatio = row->f_healthRatio();
-    m_CritialProb = row->f_criticalProb();
-    m_AttackSpeed = row->f_attackSpeed();
-    IsUsing = row->f_isUsing();
-    IsHaving = row->f_isHaving();
-    IsNew = row->f_isNew();
-    InitLevelUpTotalExp(Uniqueness);
-    item_rows::ReadExp(*this, *row);
+    item_rows::ReadCommon(*this, *row, tpl);
+    ReadStats(*row);
+    item_rows::ReadCurve(*this, *row);
+}
+
+template <class Row>
+void EquipTileItemMinionOf<Row>::ReadStats(const Row& row) {
+    m_DamageRatio = row.f_damageRatio();
+    m_HealthRatio = row.f_healthRatio();
+    m_CritialProb = row.f_criticalProb();
+    m_AttackSpeed = row.f_attackSpeed();
+    IsHaving = row.f_isHaving();
+}
+
+template <class Row>
+Row* EquipTileItemMinionOf<Row>::LiveRow(const char* otherwise) const {
+    Row* row = m_DBItem.Get();
+    if (row && !row->IsDeleted()) return row;
+    engine::Log::Error("'{0}' ({1}): {2} row is gone; {3}", Name, Id, m_Table, otherwise);
+    return nullptr;
 }
 
 template <class Row>
 void EquipTileItemMinionOf<Row>::Load() {
-    Row* row = m_DBItem.Get();
-    if (!row || row->IsDeleted()) {
-        engine::Log::Error("'{0}' ({1}): {2} row is gone; nothing to load", Name, Id, m_Table);
-        return;
-    }
-    Id = row->IdText();
-    if (auto* tpl = row->f_template()) {
-        Name = tpl->f_name();
-        Prefab = tpl->f_prefab().Resolve();
-        Icon = tpl->f_icon().name;
-    }
+    Row* row = LiveRow("nothing to load");
+    if (!row) return;
+    // The new mark is the record's own here: a reload keeps it.
+    if (auto* tpl = row->f_template()) item_rows::ReadIdentity(*this, *row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
+    else Id = row->IdText();
     Level = row->f_level();
     Uniqueness = row->f_uniqueness();
-    m_DamageRatio = row->f_damageRatio();
-    m_HealthRatio = row->f_healthRatio();
-    m_CritialProb = row->f_criticalProb();
-    m_AttackSpeed = row->f_attackSpeed();
     IsUsing = row->f_isUsing();
-    IsHaving = row->f_isHaving();
+    ReadStats(*row);
     InitLevelUpTotalExp(Uniqueness);
     Exp = row->f_exp();
 }
 
 template <class Row>
 void EquipTileItemMinionOf<Row>::Save() {
-    Row* row = m_DBItem.Get();
-    if (!row || row->IsDeleted()) {
-        engine::Log::Error("'{0}' ({1}): {2} row is gone; nothing saved", Name, Id, m_Table);
-        return;
-    }
+    Row* row = LiveRow("nothing saved");
+    if (!row) return;
     row->f_exp(Exp);
     InitLevelUpTotalExp(Uniqueness);
     row->f_level(Level);
@@ -120,12 +114,7 @@ void EquipTileItemMinionOf<Row>::Save() {
 
 template <class Row>
 void EquipTileItemMinionOf<Row>::SetHaving(bool value) {
-    Row* row = m_DBItem.Get();
-    if (!row || row->IsDeleted()) {
-        engine::Log::Error("'{0}' ({1}): {2} row is gone; owned flag not written", Name, Id, m_Table);
-        return;
-    }
-    row->f_isHaving(value);
+    if (Row* row = LiveRow("owned flag not written")) row->f_isHaving(value);
 }
 
 template <class Row>
@@ -156,30 +145,32 @@ void WriteMinionStats(IMinionInfo& minion, float damageRatio, float healthRatio)
 }
 }  // namespace
 
+template <class Status, class Component>
+Component* EquipTileItemMinion::WriteStatsInto(Component* component, const char* componentType, const char* kind) {
+    if (!component) {
+        component = TemplateComponent<Component>(componentType);
+        if (!component) return nullptr;
+        InitDefaultInfoOf(*component);
+    }
+    IMinionInfo* minion = component->Minion();
+    if (!minion) {
+        engine::Log::Error("'{0}' ({1}): no {2} fighter to write the stats into", Name, Id, kind);
+        return component;
+    }
+    WriteMinionStats<Status>(*minion, CalcDamageRatio(), CalcHealthRatio());
+    return component;
+}
+
 void EquipTileItemWarrior::InitDefaultInfo(EquipWarrior* component) {
     if (component) InitDefaultInfoOf(*component);
 }
 
 void EquipTileItemWarrior::UpdateMinionInfo(EquipWarrior* component) {
-    if (!component) {
-        component = TemplateComponent<EquipWarrior>("EquipWarrior");
-        if (!component) return;
-        InitDefaultInfo(component);
-    }
-    IMinionInfo* minion = component->MinionWarrior();
-    if (!minion) {
-        engine::Log::Error("'{0}' ({1}): no warrior fighter to write the stats into", Name, Id);
-        return;
-    }
-    WriteMinionStats<ActorUtil::Status::Warrior>(*minion, CalcDamageRatio(), CalcHealthRatio());
+    WriteStatsInto<ActorUtil::Status::Warrior>(component, "EquipWarrior", "warrior");
 }
 
 Equip* EquipTileItemWarrior::ConvertToEquip() {
-    EquipWarrior* component = TemplateComponent<EquipWarrior>("EquipWarrior");
-    if (!component) return nullptr;
-    InitDefaultInfo(component);
-    UpdateMinionInfo(component);
-    return component;
+    return WriteStatsInto<ActorUtil::Status::Warrior, EquipWarrior>(nullptr, "EquipWarrior", "warrior");
 }
 
 void EquipTileItemArcher::InitDefaultInfo(EquipArcher* component) {
@@ -187,23 +178,9 @@ void EquipTileItemArcher::InitDefaultInfo(EquipArcher* component) {
 }
 
 void EquipTileItemArcher::UpdateMinionInfo(EquipArcher* component) {
-    if (!component) {
-        component = TemplateComponent<EquipArcher>("EquipArcher");
-        if (!component) return;
-        InitDefaultInfo(component);
-    }
-    IMinionInfo* minion = component->MinionArcher();
-    if (!minion) {
-        engine::Log::Error("'{0}' ({1}): no archer fighter to write the stats into", Name, Id);
-        return;
-    }
-    WriteMinionStats<ActorUtil::Status::Archer>(*minion, CalcDamageRatio(), CalcHealthRatio());
+    WriteStatsInto<ActorUtil::Status::Archer>(component, "EquipArcher", "archer");
 }
 
 Equip* EquipTileItemArcher::ConvertToEquip() {
-    EquipArcher* component = TemplateComponent<EquipArcher>("EquipArcher");
-    if (!component) return nullptr;
-    InitDefaultInfo(component);
-    UpdateMinionInfo(component);
-    return component;
+    return WriteStatsInto<ActorUtil::Status::Archer, EquipArcher>(nullptr, "EquipArcher", "archer");
 }

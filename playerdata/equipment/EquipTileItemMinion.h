@@ -32,6 +32,12 @@ protected:
     bool CopyMinion(const EquipTileItem& item, const char* kind);
     // The minion fighter of the component's own object, and the item's id and name.
     void InitDefaultInfoOf(EquipMinion& component);
+    // Writes damage, health and maximum health and both defences (by the kind's `Status`
+    // formulas) into the fighter's stat record of `component`; without one, of the template's
+    // own component, initialised first. Returns the component written to (none, logged, when the
+    // template has none).
+    template <class Status, class Component>
+    Component* WriteStatsInto(Component* component, const char* componentType, const char* kind);
 };
 
 // Row access of both minion kinds; `Row` is the kind's inventory row class.
@@ -55,6 +61,12 @@ protected:
     explicit EquipTileItemMinionOf(Row* row, const char* table);
     engine::Ref<Row> m_DBItem;
     const char* m_Table = "";
+
+private:
+    // The ratios, the critical chance, the attack speed and the owned flag.
+    void ReadStats(const Row& row);
+    // The item's row while it lives; else none, logged with what is `otherwise` left undone.
+    Row* LiveRow(const char* otherwise) const;
 };
 
 class EquipTileItemWarrior : public EquipTileItemMinionOf<E_WarriorInventory> {

@@ -30,12 +30,31 @@ inline void ReadIdentity(EquipTileItem& item, const engine::DbEntity& row, const
     item.Icon = icon.name;
 }
 
+// What every kind's row holds alike: the identity (from the template when there is one, else
+// the row's id alone), level, grade and the in-use and new marks.
+template <class Row, class Tmpl>
+void ReadCommon(EquipTileItem& item, const Row& row, const Tmpl* tpl) {
+    if (tpl) ReadIdentity(item, row, tpl->f_name(), tpl->f_prefab(), tpl->f_icon());
+    else item.Id = row.IdText();
+    item.Level = row.f_level();
+    item.Uniqueness = row.f_uniqueness();
+    item.IsUsing = row.f_isUsing();
+    item.IsNew = row.f_isNew();
+}
+
 // Experience from the row; the level follows from it and goes back into the row.
 template <class Row>
 void ReadExp(EquipTileItem& item, Row& row) {
     item.Exp = row.f_exp();
     item.Level = item.LevelFromExp(item.Exp);
     row.f_level(item.Level);
+}
+
+// The last step of every kind's reading: the grade's tables, then the experience on them.
+template <class Row>
+void ReadCurve(EquipTileItem& item, Row& row) {
+    item.InitLevelUpTotalExp(item.Uniqueness);
+    ReadExp(item, row);
 }
 
 }  // namespace item_rows

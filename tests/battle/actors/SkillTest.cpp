@@ -26,6 +26,17 @@ protected:
         factory = &AddSkillFactory(Scene());
         MakeBattle();
     }
+    // A wounded fighter on the hero's side, two units from the hero, in the battle after a frame.
+    EnemyActor& AddWoundedAlly(float maxHealth) {
+        auto& allyObject = manager->m_MinionRoot->CreateChild("Ally");
+        allyObject.GetTransform().SetPosition({2, 0, 0});
+        auto* ally = allyObject.AddComponent<EnemyActor>();  // any fighter on the hero's side will do
+        ally->m_ActorType = Actor::Type::MINION;
+        ally->m_Info.MaxHealth = maxHealth;
+        ally->m_Info.Health = 1;
+        Step();
+        return *ally;
+    }
     SkillFactory* factory = nullptr;
 };
 
@@ -41,13 +52,7 @@ TEST_F(SkillTest, TheHeroHoldsBothSkillsAfterItsStartUpAndUnknownKeysGiveNone) {
 
 TEST_F(SkillTest, AHealPulsesFiveTimesWithinReachAndEndsWithItsOwner) {
     MakeSkillBattle();
-    auto& allyObject = manager->m_MinionRoot->CreateChild("Ally");
-    allyObject.GetTransform().SetPosition({2, 0, 0});
-    auto* ally = allyObject.AddComponent<EnemyActor>();  // any fighter on the hero's side will do
-    ally->m_ActorType = Actor::Type::MINION;
-    ally->m_Info.MaxHealth = 101;
-    ally->m_Info.Health = 1;
-    Step();
+    EnemyActor* ally = &AddWoundedAlly(101);
     Skill* heal = factory->GetSkill("Heal", hero);
     heal->m_Uniqueness = 0;
     heal->Cast({ally});
@@ -55,10 +60,10 @@ TEST_F(SkillTest, AHealPulsesFiveTimesWithinReachAndEndsWithItsOwner) {
     EXPECT_FLOAT_EQ(ally->m_Info.Health, 4.f) << "ceil(101 x 0.1 / 5) = 3 a pulse";
     StepSeconds(1.f);
     EXPECT_FLOAT_EQ(ally->m_Info.Health, 7.f);
-    allyObject.GetTransform().SetPosition({6, 0, 0});  // out of reach (5.5)
+    ally->GetTransform().SetPosition({6, 0, 0});  // out of reach (5.5)
     StepSeconds(1.f);
     EXPECT_FLOAT_EQ(ally->m_Info.Health, 7.f) << "a pulse skips a target out of reach";
-    allyObject.GetTransform().SetPosition({2, 0, 0});
+    ally->GetTransform().SetPosition({2, 0, 0});
     StepSeconds(3.f);
     EXPECT_FLOAT_EQ(ally->m_Info.Health, 13.f) << "two more pulses, five in all";
     StepSeconds(2.f);
@@ -183,13 +188,7 @@ TEST_F(SkillTest, ACircleRendererDrawsItsCircleAndFadesOutLater) {
 
 TEST_F(SkillTest, TheOrbWhoseFeverStartedLastSetsTheHealsGrade) {
     MakeSkillBattle();
-    auto& allyObject = manager->m_MinionRoot->CreateChild("Ally");
-    allyObject.GetTransform().SetPosition({2, 0, 0});
-    auto* ally = allyObject.AddComponent<EnemyActor>();  // any fighter on the hero's side will do
-    ally->m_ActorType = Actor::Type::MINION;
-    ally->m_Info.MaxHealth = 120;
-    ally->m_Info.Health = 1;
-    Step();
+    EnemyActor* ally = &AddWoundedAlly(120);
     auto orb = [&](int level) {
         auto* cast = Scene().CreateObject("HealOrb").AddComponent<MagicCastHeal>();
         cast->Level = level;
