@@ -207,7 +207,7 @@ void Engine::FixedSteps() {
         Time::s_InFixedStep = true;
         Scene* active = m_Scenes.ActiveScene();
         const auto& list = active->AllComponents();
-        size_t count = list.size();
+        const size_t count = active->m_HasPhysicsTickers ? list.size() : 0;
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
             if (c && (c->m_FrameHooks & Component::kPhysicsTickHook) && c->m_Started && c->m_Activated)

@@ -98,6 +98,7 @@ void Scene::RunPendingStarts() {
         if (c->m_Started || !c->m_Activated || c->Owner().IsDestroying()) continue;
         c->m_Started = true;
         c->m_FrameHooks = c->FrameHooks();
+        if (c->m_FrameHooks & Component::kPhysicsTickHook) m_HasPhysicsTickers = true;
         HookFaults::Run(c, "StartUp", [c] { c->StartUp(); });
     }
     m_StartQueue.clear();

@@ -73,6 +73,9 @@ private:
     bool m_Live = false;
     bool m_Unloaded = false;
     bool m_NeedsCompact = false;
+    // Whether any component has started with a PhysicsTick of its own: until one has, the fixed
+    // steps need not walk the list (a lobby has thousands of components and none of them).
+    bool m_HasPhysicsTickers = false;
     std::vector<std::unique_ptr<SceneObject>> m_Roots;
     std::vector<Component*> m_Components;
     std::vector<Ref<Component>> m_StartQueue;
