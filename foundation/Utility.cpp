@@ -55,19 +55,18 @@ glm::quat Utility::Rotate(const engine::SceneObject& baseObj, const engine::Scen
 }
 
 glm::quat Utility::Rotate(const glm::vec3& basePosition, const glm::vec3& targetPosition) {
-    const glm::vec3 from(0.f, 0.f, 1.f);
     const glm::vec3 to = targetPosition - basePosition;
-    // Unsigned angle between forward and the offset (no angle for a zero offset), signed by
+    // Unsigned angle between forward (+z) and the offset (no angle for a zero offset), signed by
     // which side of forward the offset lies about world up; straight ahead or behind count as
     // positive.
     const float toSqr = to.x * to.x + to.y * to.y + to.z * to.z;
-    const float denominator = std::sqrt(toSqr);  // |from| is 1
+    const float denominator = std::sqrt(toSqr);  // |forward| is 1
     float angle = 0.f;
     if (denominator >= 1e-15f) {
         const float cosine = std::clamp(to.z / denominator, -1.f, 1.f);
         angle = std::acos(cosine) * (180.f / 3.14159265358979f);
     }
-    // (from x to) . up, with from = +z: z*x - x*z reduces to to.x.
+    // (forward x to) . up, with forward = +z: z*x - x*z reduces to to.x.
     const float side = to.x;
     if (side < 0.f) angle = -angle;
     return engine::Transform::FromEuler(glm::vec3(0.f, angle, 0.f));

@@ -268,10 +268,6 @@ void AIActor::EnableAgent(bool value) {
     if (m_Agent) m_Agent->SetEnabled(value);
 }
 
-void AIActor::StopAgent(bool stop) {
-    if (IsAgentAvailable()) m_Agent->SetIsStopped(stop);
-}
-
 // ---------------------------------------------------------------------------------------------
 // contacts
 

@@ -54,8 +54,6 @@ public:
     bool IsBlocked();
     glm::vec3 FindNextPatrolPosition(const glm::vec3& current);
     void EnableAgent(bool value);
-    // Stops the agent (it keeps its path) or lets it walk on.
-    void StopAgent(bool stop);
     bool CollideWithOpponent(const engine::Collider& other) const;
     bool CollideWithObstacle(const engine::Collider& other) const;
     int PathRequests() const { return m_PathRequests; }

@@ -292,7 +292,7 @@ public:
         v(names[15].c_str(), info.Prefab);
     }
 
-    // ---- fields (declared order of the design) ----
+    // ---- fields ----
     bool m_IsPlayer = false;
     bool m_IsStandOff = false;
     int count = 0;

@@ -132,8 +132,6 @@ public:
     void HealAllMinionByRatio(float ratio);
     void HealAllMinionsByRatio(float ratio) override;
     std::vector<std::string> GetAllMinionsPlayDataString() const;
-    const std::vector<engine::Ref<MinionActor>>& WarriorActors() const { return m_WarriorActors; }
-    const std::vector<engine::Ref<MinionActor>>& ArcherActors() const { return m_ArcherActors; }
 
     template <class V>
     void Fields(V& v) {
@@ -146,7 +144,7 @@ public:
         v("blockCardGagueIncrease", blockCardGagueIncrease);
     }
 
-    // ---- fields (declared order of the design) ----
+    // ---- fields ----
     engine::Ref<PlayerActor> m_PlayerActor;
     engine::Ref<engine::SceneObject> m_AllyPool, m_EnemyPool;
     engine::Ref<engine::SceneObject> m_MinionRoot, m_EnemyRoot;

@@ -140,7 +140,7 @@ public:
         v("initOnMain", initOnMain);
     }
 
-    // ---- fields (declared order of the design) ----
+    // ---- fields ----
     // The fever gauge (hidden while the hero is dead); at start the hero hands it StartFever
     // and EndFever for its full and empty moments.
     engine::Ref<FeverGauge> m_FeverBar;

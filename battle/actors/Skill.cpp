@@ -62,11 +62,6 @@ void Skill::CastInternal(const std::vector<Actor*>& targets, const CheckCastCond
 
 SkillHeal::SkillHeal() { m_Range = 5.5f; }
 
-int SkillHeal::PulseHeal(float maxHealth) const {
-    int grade = std::clamp(m_Uniqueness, 0, 3);
-    return int(std::ceil(maxHealth * m_HealRatio[grade] / float(m_TotalCount)));
-}
-
 void SkillHeal::CastPulse(const std::vector<Actor*>& targets) {
     const float range = m_Range;
     const int grade = std::clamp(m_Uniqueness, 0, 3);

@@ -36,10 +36,9 @@ class SkillHeal : public Skill {
 public:
     SkillHeal();
     void Cast(const std::vector<Actor*>& targets) override;
-    // What one pulse heals: ceil(maximum x the grade's ratio / pulses); the grade is clamped
-    // to the table (an orb's level is content).
-    int PulseHeal(float maxHealth) const;
-    // One pulse: the owner circle, and the heal on every target within reach a frame later.
+    // One pulse: the owner circle, and the heal on every target within reach a frame later, of
+    // ceil(maximum x the grade's ratio / pulses); the grade is clamped to the table (an orb's
+    // level is content).
     void CastPulse(const std::vector<Actor*>& targets);
 
     int m_TotalCount = 5;

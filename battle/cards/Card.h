@@ -94,7 +94,7 @@ public:
     void Use(bool) override {}
 };
 
-// Nothing builds random cards this way; kept as the empty factory it is.
+// No card is made at random: the factory answers none.
 class CardFactory {
 public:
     static CardPtr CreateRandomCard() { return nullptr; }

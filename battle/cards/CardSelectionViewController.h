@@ -46,7 +46,6 @@ public:
     void Close();
 
     bool IsShowing() const;
-    int QueuedCount() const { return static_cast<int>(m_CardSelectionQueue.size()); }
     CardView* Candidate(int i) const;
 
     void OnCreated() override;
@@ -89,7 +88,6 @@ public:
 private:
     void OnShowNext();
     void OpenDeck();
-    void Reveal(engine::Button* button);
     void EndChoice(float fade, const std::function<void()>& then);
     bool HasAnyCandidate() const;
     engine::Sequence m_RevealSequence;

@@ -90,5 +90,4 @@ public:
 
 private:
     engine::Routine FadeMix(float seconds, bool out);
-    engine::Routine ReturnWhenReady();
 };

@@ -28,7 +28,6 @@ public:
     void ReturnToSlotImmediately();
     void Block(bool value) { m_IsBlocked = value; }
     bool IsBlocked() const { return m_IsBlocked; }
-    State GetState() const { return m_State; }
     void SetState(State s) { m_State = s; }
     const glm::vec3& OriginalPosition() const { return m_OriginalPosition; }
     void SetOriginalPosition(const glm::vec3& p) { m_OriginalPosition = p; }

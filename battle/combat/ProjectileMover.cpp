@@ -115,10 +115,10 @@ void ProjectileMover::MoveOnParabola(float dt) {
     if (p.y <= 0.f && !m_Landed) {
         engine::QueryFilter f;
         f.layerMask = engine::Layers::GetMask({"Ground"});
-        for (engine::Collider* c : engine::Physics::System().OverlapPoint(p, f)) {
+        const std::vector<engine::Collider*> ground = engine::Physics::System().OverlapPoint(p, f);
+        if (!ground.empty()) {
             m_Landed = true;
-            DeliverGroundContact(c->Owner());
-            break;
+            DeliverGroundContact(ground.front()->Owner());
         }
     }
 }

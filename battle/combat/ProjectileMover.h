@@ -34,7 +34,6 @@ public:
     bool ignoreCollision() const { return m_IgnoreCollision; }
     int BounceCount() const { return m_BounceCount; }
     bool UsePiercing() const { return m_UsePiercing; }
-    bool IsRemoved() const { return m_Removed; }
 
     template <class V>
     void Fields(V& v) {

@@ -88,7 +88,6 @@ struct KindRow {
     bool boss;
 };
 
-const Color kBlack(0.06f, 0.06f, 0.09f, 1);
 const char* const kMajorSuffix = "_Major";
 
 // Every kind reads apart: no two share shape, pattern, colour and label.

@@ -27,8 +27,6 @@ public:
     MapCell::OType ConvertColorToOType(const engine::Color& color) const;
     MapCell::EType ConvertColorToEType(const engine::Color& color) const;
 
-    const std::array<MapCell::OType, _gridOColorCount>& oTypes() const { return _randomAssignedOTypes; }
-    const std::array<MapCell::EType, _gridEColorCount>& eTypes() const { return _randomAssignedETypes; }
 
     // The colour slot of a pixel (-1 for a colour outside the table).
     static int ObstacleSlot(const engine::Color& color);

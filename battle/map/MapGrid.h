@@ -33,7 +33,6 @@ public:
     int rows() const { return _rows; }
     int cols() const { return _cols; }
     glm::vec2 cellSize() const { return _cellSize; }
-    SizeType mapGridSize() const { return _mapGridSize; }
     const MapCell& Cell(int col, int row) const { return _mapCells[static_cast<size_t>(col + row * _cols)]; }
 
     SizeType _mapGridSize = SizeType::_11x15;

@@ -14,7 +14,6 @@ public:
     int Exp() const { return m_Exp; }
     void SetExp(int value) { m_Exp = value; }
     int Coin() const { return m_Coin; }
-    void SetCoin(int value) { m_Coin = value; }
     std::vector<int>& EquipCandidateUniquness() { return m_EquipCandidateUniquness; }
 
     // Registers for "ITEM_ADD_EQUIP_UNIQUNESS" (a grade was picked up) and "UPDATE_GOLD" (the

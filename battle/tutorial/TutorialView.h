@@ -55,8 +55,6 @@ public:
     void BlockTouchToSkip() { m_BlockTouchToSkip = true; }
 
     int currentIndex() const { return m_CurrTutorialIdx; }
-    bool touchEnabled() const { return m_TouchEnabled; }
-    bool skipBlocked() const { return m_BlockTouchToSkip; }
 
     template <class V>
     void Fields(V& v) {

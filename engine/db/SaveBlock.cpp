@@ -129,7 +129,6 @@ bool ValidUtf8(const uint8_t* s, size_t n) {
 class Reader {
 public:
     Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    size_t Pos() const { return m_Pos; }
     size_t Left() const { return m_Size - m_Pos; }
     std::string context;
 

@@ -28,20 +28,20 @@ SceneObject* PhysicsParticleWorld::SweepParticle(const glm::vec3& from, const gl
     }
     ScratchVector<Collider*> found;
     m_Physics.OverlapCircle(to, std::max(radius, 1e-3f), filter, *found);
-    for (Collider* c : *found) {
+    if (!found->empty()) {
         point = to;
         normal = along > 1e-5f ? -move / along : glm::vec3(0.f, 1.f, 0.f);
-        return &c->Owner();
+        return &found->front()->Owner();
     }
     if ((layerMask & groundBit) && to.y <= 0.f) {
         QueryFilter floor;
         floor.layerMask = groundBit;
         floor.hitTriggers = true;
         m_Physics.OverlapPoint(glm::vec3(to.x, 0.f, to.z), floor, *found);
-        for (Collider* c : *found) {
+        if (!found->empty()) {
             point = glm::vec3(to.x, 0.f, to.z);
             normal = glm::vec3(0.f, 1.f, 0.f);
-            return &c->Owner();
+            return &found->front()->Owner();
         }
     }
     return nullptr;

@@ -73,7 +73,6 @@ public:
     bool IsMinion() const { return m_IsMinion; }
     int LevelUpGold() const { return m_LevelUpGold; }
     int TotalAddExp() const { return m_TotalAddExp; }
-    bool ActionRunning() const { return m_ActionRunning; }
     const std::shared_ptr<EquipTileItem>& SelectedItem() const { return m_SelectedItem; }
     const std::shared_ptr<EquipTileItem>& EquippingItem() const { return m_EquippingItem; }
     IDataSource* DataSource() const { return m_DataSource.get(); }

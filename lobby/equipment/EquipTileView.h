@@ -70,7 +70,6 @@ public:
     int IndexOfId(const std::string& id) const;
     // Scrolls so that the item's row is in view.
     void ScrollTo(int index);
-    bool Inited() const { return m_EquipInited; }
 
 protected:
     void InvokeSelect(int index) override;

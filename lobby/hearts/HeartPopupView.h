@@ -49,8 +49,6 @@ public:
     std::string m_PrevTodayKey = "PREV_HOUR";
     std::string m_AvailableAdsCountKey = "AVAILABLE_ADS";
 
-    bool AdvertPending() const { return m_AdvertPending; }
-
 private:
     bool m_AdvertPending = false;
 };

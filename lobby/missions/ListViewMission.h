@@ -67,7 +67,6 @@ public:
     void ShowMission(MissionData::Type type);
     // Sorts the records in place (stable, rewards waiting first) and shows one row each.
     void InitWithDatabase(std::vector<MissionRecord>& missionList, MissionData::Type type);
-    MissionData::Type ShownType() const { return m_Type; }
 
     template <class V>
     void Fields(V&) {}

@@ -33,7 +33,6 @@ public:
     void Close();
 
     const std::vector<std::shared_ptr<EquipTileItem>>& PickResults() const { return m_PickResults; }
-    const std::vector<CardPtr>& PickCards() const { return m_PickCards; }
     int RevealedCount() const { return m_Handed; }
 
     engine::Ref<LootBox> m_LootBox;  // the dropped box; its picture changes with the kind

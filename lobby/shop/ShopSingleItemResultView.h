@@ -27,6 +27,7 @@ class ShopSingleItemResultView : public engine::ComponentT<ShopSingleItemResultV
 public:
     void OnActivated() override { Hide(); }
     void Hide();
+    using VoView::Show;  // the view's plain show and hide stay beside the item's
     void Show(const std::shared_ptr<EquipTileItem>& item, const MinionBefore& before);
     void ShowWithGauge(std::shared_ptr<EquipTileItem> item, MinionBefore before);
 

@@ -90,14 +90,6 @@ protected:
         w.AddComponent<BoxCollider>()->SetSize(size);
         return w;
     }
-    int Living(const std::string& name) {
-        int n = 0;
-        for (auto& child : enemyRoot->Children()) {
-            auto* e = child->GetComponent<EnemyActor>();
-            if (e && !e->IsDead() && !child->IsDestroying() && child->Name().rfind(name, 0) == 0) ++n;
-        }
-        return n;
-    }
     int Coins() { return int(Scene().FindObjectsOfType<FieldCoin>().size()); }
     std::shared_ptr<FakeAnalytics> analytics;
 };

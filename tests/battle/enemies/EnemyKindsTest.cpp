@@ -207,7 +207,8 @@ TEST(EnemyKinds, EachTemplateCarriesItsKindAndItsControllerHasWhatTheKindUses) {
         SceneObject& tpl = *registry.Get(c.kind);
         std::vector<EnemyActor*> fighters = tpl.GetComponentsInChildren<EnemyActor>(true);
         ASSERT_EQ(fighters.size(), 1u);
-        EXPECT_TRUE(typeid(*fighters[0]) == c.type);
+        const EnemyActor& fighter = *fighters[0];
+        EXPECT_TRUE(typeid(fighter) == c.type);
         auto* animator = tpl.GetComponent<Animator>();
         ASSERT_NE(animator, nullptr);
         const AnimatorController* controller = animator->Controller();
