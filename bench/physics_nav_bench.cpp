@@ -17,9 +17,15 @@
 // load average 35 on 15 cores; STAGEWALKER_NO_PHYSICS_SHORTCUTS=1 gives the "before"): 1.14x
 // with Box2D's own calls, 1.09x with the step's opening contact update left out while nothing
 // touched the world since the update after the last step, and round bodies turned without
-// SetTransform (engine/physics/Box2DInternals.h). What is left is the engine's own bookkeeping:
-// hook loops, transform reads and writes, the Box2D angle of every turned body (atan2), event
-// queueing and delivery with weak handles.
+// SetTransform (engine/physics/Box2DInternals.h); 1.087x to 1.095x (three such medians) once
+// the contact callback stopped looking up both bodies on steps that push nobody and the drive
+// read root objects' poses directly. Cycle counts per step (rdtsc, same run) put what is left
+// at: the drive of the bodies, about 19k cycles over the raw loop's 3k (handles, transforms,
+// the Box2D angle of every turned body by atan2); Box2D's solver, about 6 % slower than the
+// raw side's on the same bodies (its data comes colder after the engine's own walks, and the
+// engine's turned bodies get their tree boxes refreshed by SetTransform's rules now and then,
+// which the raw bodies never turn for); the agents' write-back and turning, about 9k; the
+// frame's hook walks and event delivery, about 8k.
 #include <benchmark/benchmark.h>
 
 #include <DetourCommon.h>

@@ -24,11 +24,12 @@ glm::vec3 ToWorld(const b2Vec2& p, float y = 0.f) { return {p.x, y, p.y}; }
 
 // Box2D angle of a rotation: a yaw that turns +z towards +x turns Box2D's +y towards +x,
 // which is clockwise.
-float AngleOf(const Transform& t) {
-    glm::vec3 f = t.Rotation() * glm::vec3(0, 0, 1);
+float AngleOf(const glm::quat& rotation) {
+    glm::vec3 f = rotation * glm::vec3(0, 0, 1);
     if (f.x * f.x + f.z * f.z < 1e-12f) return 0.f;
     return -std::atan2(f.x, f.z);
 }
+float AngleOf(const Transform& t) { return AngleOf(t.Rotation()); }
 
 float AngleDelta(float a, float b) {
     float d = a - b;
@@ -57,7 +58,12 @@ public:
     void BeginContact(b2Contact* c) override { Record(c, true); }
     void EndContact(b2Contact* c) override { Record(c, false); }
     void PreSolve(b2Contact* c, const b2Manifold*) override {
-        // Only solved bodies are pushed; everything else follows its transform.
+        // Only solved bodies are pushed; everything else follows its transform. Most steps
+        // push nobody, and need not look at the two bodies.
+        if (m_System.m_PushedBodies == 0) {
+            c->SetEnabled(false);
+            return;
+        }
         const PhysicsBody* a = RecordOf(c->GetFixtureA()->GetBody());
         const PhysicsBody* b = RecordOf(c->GetFixtureB()->GetBody());
         bool solved = (a && a->pushed) || (b && b->pushed);
@@ -379,19 +385,25 @@ void PhysicsSystem::DriveBodies(float dt) {
         }
         m_DriveListStale = false;
     }
+    m_PushedBodies = 0;
     for (PhysicsBody* recPtr : m_DriveList) {
         PhysicsBody& rec = *recPtr;
         SceneObject* owner = rec.owner.Get();
-        if (!owner) continue;
+        if (!owner) {
+            m_PushedBodies += rec.pushed;
+            continue;
+        }
+        // Most bodies sit on root objects, whose world pose is their local one.
         const Transform& t = owner->GetTransform();
-        b2Vec2 target = ToB2(t.Position());
+        const bool root = owner->Parent() == nullptr;
+        b2Vec2 target = ToB2(root ? t.LocalPosition() : t.Position());
         b2Body* body = rec.body;
         b2Vec2 cur = body->GetPosition();
-        const glm::quat rotation = t.Rotation();
+        const glm::quat rotation = root ? t.LocalRotation() : t.Rotation();
         bool turned = false;
         if (rotation != rec.rotation) {
             rec.rotation = rotation;
-            rec.angle = AngleOf(t);
+            rec.angle = AngleOf(rotation);
             turned = std::fabs(AngleDelta(rec.angle, body->GetAngle())) > 1e-5f;
         }
         const float angle = rec.angle;
@@ -402,6 +414,7 @@ void PhysicsSystem::DriveBodies(float dt) {
         // Whether its contacts push decides which of them Box2D keeps enabled.
         if (rec.pushed != (mode == PhysicsBody::Mode::Solved)) ContactsChanged();
         rec.pushed = mode == PhysicsBody::Mode::Solved;
+        m_PushedBodies += rec.pushed;
 
         if (mode == PhysicsBody::Mode::Driven) {
             b2Vec2 delta = target - cur;

@@ -210,6 +210,7 @@ private:
     bool m_Shortcuts = false;
     mutable bool m_ContactsCurrent = false;
     std::vector<PhysicsBody*> m_SleepingKinds;  // bodies Box2D may put to sleep (Solved), in m_DriveList
+    int m_PushedBodies = 0;  // bodies with `pushed` set, counted by each step's drive
 };
 
 // Shorthands over the current engine's physics, for game code.
