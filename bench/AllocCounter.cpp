@@ -22,7 +22,7 @@ thread_local long count = 0;
 namespace {
 
 // Fixed tables (nothing here may allocate through operator new).
-constexpr int kDepth = 14;
+constexpr int kDepth = 40;
 constexpr int kMaxStacks = 2048;
 struct Stack {
     void* frames[kDepth];
@@ -32,6 +32,10 @@ struct Stack {
 Stack g_Stacks[kMaxStacks];
 int g_StackCount = 0;
 thread_local bool t_InTrace = false;
+// The stacks recorded since the current Scope began, so a benchmark can take them back.
+constexpr int kMaxScopeHits = 4096;
+int g_ScopeHits[kMaxScopeHits];
+int g_ScopeHitCount = 0;
 
 bool TraceWanted() {
     static const bool wanted = std::getenv("STAGEWALKER_ALLOC_TRACE") != nullptr;
@@ -47,6 +51,7 @@ void PrintStacks() {
         Stack tmp = g_Stacks[shown];
         g_Stacks[shown] = g_Stacks[best];
         g_Stacks[best] = tmp;
+        if (g_Stacks[shown].hits <= 0) break;
         std::fprintf(stderr, "=== %ld allocations from:\n", g_Stacks[shown].hits);
         std::fflush(stderr);
         backtrace_symbols_fd(g_Stacks[shown].frames + 2, g_Stacks[shown].depth - 2, STDERR_FILENO);
@@ -69,7 +74,10 @@ void Record() {
     } else if (g_StackCount < kMaxStacks) {
         s.hits = 1;
         g_Stacks[g_StackCount++] = s;
+    } else {
+        i = -1;
     }
+    if (i >= 0 && g_ScopeHitCount < kMaxScopeHits) g_ScopeHits[g_ScopeHitCount++] = i;
     t_InTrace = false;
 }
 
@@ -85,6 +93,15 @@ void* CountedAlloc(std::size_t size) {
     throw std::bad_alloc();
 }
 }  // namespace
+
+namespace bench_alloc {
+void BeginTraceScope() { g_ScopeHitCount = 0; }
+
+void ForgetScopeTrace() {
+    for (int k = 0; k < g_ScopeHitCount; ++k) --g_Stacks[g_ScopeHits[k]].hits;
+    g_ScopeHitCount = 0;
+}
+}  // namespace bench_alloc
 
 void* operator new(std::size_t size) { return CountedAlloc(size); }
 void* operator new[](std::size_t size) { return CountedAlloc(size); }

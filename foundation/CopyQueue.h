@@ -2,6 +2,7 @@
 // The waiting copies of one pooled template, first in first out. A vector with a moving front
 // rather than a list or a deque, so giving a copy back and taking it again reuse the room they
 // had and a steady battle asks the heap for nothing.
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
             m_Front = 0;
         }
         m_Copies.emplace_back(copy);
+    }
+    // Room for `copies` copies of the template going round: the list holds at most twice as
+    // many entries (a taken front up to half the list), so giving copies back never grows it.
+    void ReserveFor(size_t copies) {
+        if (m_Copies.capacity() < copies * 2) m_Copies.reserve(std::max(copies * 2, m_Copies.capacity() * 2));
     }
     // The waiting entries, oldest first.
     auto begin() const { return m_Copies.begin() + static_cast<std::ptrdiff_t>(m_Front); }

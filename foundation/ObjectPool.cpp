@@ -1,5 +1,7 @@
 #include "foundation/ObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
@@ -22,6 +24,7 @@ void ObjectPool::Fill(engine::SceneObject* key, int count) {
         engine::SceneObject* copy = MakeCopy(*key);
         if (!copy) break;
         copy->SetActive(false);
+        queue.copies.ReserveFor(++queue.made);
         queue.copies.PushBack(copy);
     }
 }
@@ -34,6 +37,8 @@ void ObjectPool::AddPool(engine::SceneObject* key, int count) {
 engine::SceneObject* ObjectPool::MakeCopy(engine::SceneObject& key) {
     engine::SceneObject* copy = engine::Instantiate(key, &Owner());
     if (!copy) return nullptr;
+    // Every copy may be out on loan at once: the loans list keeps room for them all.
+    if (m_Borrowed.capacity() < ++m_CopiesMade) m_Borrowed.reserve(std::max<size_t>({64, m_CopiesMade, m_Borrowed.capacity() * 2}));
     copy->GetTransform().SetPosition(glm::vec3(0.f));
     copy->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     return copy;
@@ -68,7 +73,10 @@ engine::SceneObject* ObjectPool::TakeOrMake(Queue& queue) {
         engine::SceneObject* front = queue.copies.PopFront();
         if (front && !front->IsDestroying()) copy = front;
     }
-    if (!copy && queue.key) copy = MakeCopy(*queue.key);
+    if (!copy && queue.key) {
+        copy = MakeCopy(*queue.key);
+        if (copy) queue.copies.ReserveFor(++queue.made);
+    }
     if (!copy) return nullptr;
     copy->SetActive(true);
     return copy;
@@ -86,7 +94,6 @@ engine::SceneObject* ObjectPool::Borrow(engine::SceneObject* key, float seconds)
     // Placed where a fresh copy would stand, so a user that sets only the position sees the same.
     copy->GetTransform().SetPosition(key->GetTransform().Position());
     copy->GetTransform().SetRotation(key->GetTransform().Rotation());
-    if (m_Borrowed.capacity() == 0) m_Borrowed.reserve(64);
     m_Borrowed.push_back({engine::Ref<engine::SceneObject>(key), engine::Ref<engine::SceneObject>(copy),
                           engine::Time::TimeAsDouble() + double(seconds)});
     return copy;

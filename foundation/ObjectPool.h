@@ -47,6 +47,7 @@ private:
     struct Queue {
         engine::Ref<engine::SceneObject> key;
         CopyQueue copies;
+        size_t made = 0;  // copies of the key made so far: the queue keeps room for them all
     };
     struct Borrowed {
         engine::Ref<engine::SceneObject> key, copy;
@@ -61,6 +62,7 @@ private:
     // By the template's handle: a handle never matches a later object in the same slot.
     std::map<uint64_t, Queue> m_PoolQueue;
     std::vector<Borrowed> m_Borrowed;
+    size_t m_CopiesMade = 0;
     bool m_Filled = false;  // the configured copies are made
     static inline engine::Ref<ObjectPool> s_Instance;
 };

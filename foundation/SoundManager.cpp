@@ -82,6 +82,16 @@ void SoundManager::StartReleaseTimer(float seconds, const std::string& key) {
     });
 }
 
+void SoundManager::PrepareEffects() {
+    for (const StringAudioDictionary* dic : {&m_PlayerSoundDic, &m_EnemySoundDic, &m_UISoundDic, &m_ImpactSoundDic})
+        for (const std::string& key : dic->keys) {
+            // Played keys are looked up in lower case (PlayEffectSound).
+            std::string lower = engine::ToLowerAscii(key);
+            (void)dic->Find(lower);
+            m_SoundPlayCount.try_emplace(std::move(lower), 0);
+        }
+}
+
 bool SoundManager::IsPlayableEach(const std::string& key, int maxPlayCount) {
     auto it = m_SoundPlayCount.find(key);
     if (it != m_SoundPlayCount.end()) return maxPlayCount == -1 || it->second < maxPlayCount;
@@ -190,6 +200,7 @@ SoundManager& SoundManager::CreateInScene(engine::Scene& scene, const std::strin
     sm->m_EnemyImpactedSoundSource = channel("EnemyImpacted");
     sm->m_EtcSFXSource = channel("EtcSFX");
     sm->LoadSoundTables("sounds/sound_tables");
+    sm->PrepareEffects();
     // Initial volumes as the switches say (the scenes apply them again at their start).
     float bgm = engine::Settings::GetInt("BGM_ON", 1) == 1 ? 1.f : 0.f;
     float sfx = engine::Settings::GetInt("SFX_ON", 1) == 1 ? 1.f : 0.f;

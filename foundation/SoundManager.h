@@ -63,6 +63,9 @@ public:
     // Fills the five clip maps from a table asset ({"m_UISoundDic": ["ui_click", ...], ...}: each
     // key plays the clip of the same name). The scenes call it with "sounds/sound_tables".
     bool LoadSoundTables(const std::string& assetPath);
+    // Reads the clips of every effect key and gives each key its play counter, so the first
+    // hit of a fight plays without a file read or a new table entry (music is left to its scene).
+    void PrepareEffects();
 
     // The scene object as the lobby and battle scenes place it: the manager with its seven
     // channels (music looping, starting `musicKey` on awake when given) and the game's sound

@@ -15,13 +15,36 @@ void Utility::CheckTimeExecuter(const std::string& key, float interval, const st
     if (it != s_TimeMap.end()) {
         if (now - it->second < interval) return;
         it->second = now;
+    } else if (!s_SpareTimes.empty()) {
+        TimeMap::node_type entry = std::move(s_SpareTimes.back());
+        s_SpareTimes.pop_back();
+        entry.key().assign(key);
+        entry.mapped() = now;
+        s_TimeMap.insert(std::move(entry));
     } else {
         s_TimeMap.emplace(key, now);
     }
     if (callback) callback();
 }
 
-void Utility::ClearTimeMap() { s_TimeMap.clear(); }
+void Utility::ClearTimeMap() {
+    while (!s_TimeMap.empty()) s_SpareTimes.push_back(s_TimeMap.extract(s_TimeMap.begin()));
+}
+
+void Utility::ReserveTimeKeys(size_t keys) {
+    // A key is a fighter kind and an opponent's number: room for 40 characters covers them.
+    constexpr size_t kKeyRoom = 40;
+    s_TimeMap.reserve(keys);
+    s_SpareTimes.reserve(keys);
+    for (size_t have = s_TimeMap.size() + s_SpareTimes.size(); have < keys; ++have) {
+        TimeMap scratch;
+        auto [it, added] = scratch.emplace(std::string(kKeyRoom, ' '), 0.f);
+        (void)added;
+        TimeMap::node_type entry = scratch.extract(it);
+        entry.key().clear();
+        s_SpareTimes.push_back(std::move(entry));
+    }
+}
 
 bool Utility::CheckProbability(float prob) { return prob >= engine::Random::Range(0.f, 1.f); }
 

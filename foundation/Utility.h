@@ -21,8 +21,12 @@ public:
     // Runs `callback` unless `key` ran less than `interval` seconds of game time ago. The time
     // is stored before the call, so a callback that throws still counts as a run.
     static void CheckTimeExecuter(const std::string& key, float interval, const std::function<void()>& callback);
-    // Forgets every throttle key (a cleared minor stage starts afresh).
+    // Forgets every throttle key (a cleared minor stage starts afresh). The entries' room is
+    // kept for the next keys.
     static void ClearTimeMap();
+    // Makes room for `keys` throttle keys up front (a battle scene's build), so the first
+    // contact of a fighter pair in the middle of a fight asks the heap for nothing.
+    static void ReserveTimeKeys(size_t keys);
 
     // True when `prob` >= a uniform draw from [0, 1], both ends included: 1 always passes,
     // 0 only when the draw is exactly 0.
@@ -48,7 +52,10 @@ public:
     static std::vector<engine::SceneObject*> FindObjectsByTag(engine::SceneObject& parent, std::string_view tag);
 
 private:
-    static inline std::unordered_map<std::string, float> s_TimeMap;
+    using TimeMap = std::unordered_map<std::string, float>;
+    static inline TimeMap s_TimeMap;
+    // Entries taken out of the map (their key's buffer kept), given to the next new keys.
+    static inline std::vector<TimeMap::node_type> s_SpareTimes;
     static inline std::shared_ptr<const IPhysicsQuery> s_PhysicsQuery;
     static inline bool s_WarnedNoPhysics = false;
 };

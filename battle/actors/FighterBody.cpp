@@ -11,6 +11,7 @@
 #include "engine/fx/Material.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/ObjectPool.h"
+#include "foundation/Utility.h"
 #include "foundation/views/UiBuild.h"
 
 using engine::Color;
@@ -23,6 +24,8 @@ constexpr float kBarWidth = 72.f;
 constexpr float kBarHeight = 10.f;
 constexpr float kBarAbove = 44.f;
 constexpr float kNumbersAbove = 84.f;
+// Contact-throttle keys a stage can hold at once: 40 enemies against a dozen allies.
+constexpr size_t kContactPairRoom = 512;
 
 SceneObject& Child(SceneObject& parent, const char* name, glm::vec3 local = {0, 0, 0}) {
     SceneObject& o = parent.CreateChild(name);
@@ -172,6 +175,8 @@ void BuildFighterServices(engine::Scene& scene) {
     if (!scene.FindObjectOfType<ObjectPool>(true)) scene.CreateObject("ObjectPool").AddComponent<ObjectPool>();
     SceneObject& poolObj = scene.CreateObject("DamageTextPool");
     poolObj.AddComponent<DamageTextPool>()->m_DamageText = &DamageTextTemplate();
+    // Contact damage is throttled per enemy and opponent: room for a full boss stage's pairs.
+    Utility::ReserveTimeKeys(kContactPairRoom);
 }
 
 SceneObject& MakeAttackAreaMarker(SceneObject& parent, glm::vec2 size) {

@@ -1,5 +1,7 @@
 #include "battle/combat/GroundAttacks.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectQueries.h"
@@ -41,10 +43,14 @@ void AllyDamageZone::Enter(engine::Collider& other) {
     if (!actor) return;
     m_Target = &actor->Owner();
     int64_t id = engine::InstanceId(actor->Owner());
-    if (m_SeqMap.count(id)) return;
+    if (FindTimer(id) != m_SeqMap.end()) return;
     engine::Sequence seq = engine::Tweens::NewSequence();
     actor->ActivateContinuousDamage(seq, kInterval, m_Damage, Actor::Type::ENEMY);
-    m_SeqMap.emplace(id, seq);
+    m_SeqMap.emplace_back(id, seq);
+}
+
+std::vector<std::pair<int64_t, engine::Sequence>>::iterator AllyDamageZone::FindTimer(int64_t id) {
+    return std::find_if(m_SeqMap.begin(), m_SeqMap.end(), [id](const auto& timer) { return timer.first == id; });
 }
 
 void AllyDamageZone::Exit(engine::Collider& other, const char* who) {
@@ -52,7 +58,7 @@ void AllyDamageZone::Exit(engine::Collider& other, const char* who) {
     if (!IsAlly(o)) return;
     Actor* actor = ActorOf(o);
     int64_t id = engine::InstanceId(actor ? actor->Owner() : o);
-    auto it = m_SeqMap.find(id);
+    auto it = FindTimer(id);
     if (it == m_SeqMap.end()) {
         std::string line = engine::Format("{0} - {1}에 대한 trigger가 등록 되지 않음.", who, other.Name());
         LuDebugLog::LogWarning(line);

@@ -4,7 +4,7 @@
 // itself (its look, its end effect and its hit box reaching to the first wall). Every ally
 // inside a hazard or a beam is hit at once and then every 0.5 s by its own damage timer.
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/actors/Actor.h"
@@ -13,19 +13,30 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 
-// What hazards and beams share: one damage timer per ally inside.
+// What hazards and beams share: one damage timer per ally inside. The timers sit in a short
+// list with room for a full party, made with the zone, so allies stepping in and out of it
+// mid-fight cost no heap.
 class AllyDamageZone {
 public:
     static constexpr float kInterval = 0.5f;
+    static constexpr size_t kPartyRoom = 16;
+    AllyDamageZone() { m_SeqMap.reserve(kPartyRoom); }
+    AllyDamageZone(const AllyDamageZone& other)
+        : m_Target(other.m_Target), m_SeqMap(other.m_SeqMap), m_Damage(other.m_Damage) {
+        m_SeqMap.reserve(kPartyRoom);
+    }
+    AllyDamageZone& operator=(const AllyDamageZone&) = default;
     float damage() const { return m_Damage; }
     void SetDamage(float d) { m_Damage = d; }
     static bool IsAlly(const engine::SceneObject& o);
     size_t Inside() const { return m_SeqMap.size(); }
 
     engine::Ref<engine::SceneObject> m_Target;
-    std::unordered_map<int64_t, engine::Sequence> m_SeqMap;
+    // Ally object number -> its damage timer.
+    std::vector<std::pair<int64_t, engine::Sequence>> m_SeqMap;
 
 protected:
+    std::vector<std::pair<int64_t, engine::Sequence>>::iterator FindTimer(int64_t id);
     void Enter(engine::Collider& other);
     void Exit(engine::Collider& other, const char* who);
     void StopAll(bool needsActor);

@@ -4,6 +4,11 @@
 
 using namespace engine;
 
+void EnemyDaggerActor::OnCreated() {
+    EnemyActor::OnCreated();
+    if (LineRenderer* line = m_TrajRenderer.Get()) line->ReservePositions(m_BounceCount + 2);
+}
+
 void EnemyDaggerActor::StartUp() {
     EnemyActor::StartUp();
     m_BounceMask = Layers::GetMask({"Wall", "Obstacles"});

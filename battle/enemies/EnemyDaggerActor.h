@@ -9,6 +9,8 @@ public:
     static constexpr float kPreviewTime = 1.f;
     static constexpr float kRayLength = 300.f;
 
+    // The preview line gets room for its points when the thrower is made, not at its first throw.
+    void OnCreated() override;
     void StartUp() override;
     void StatePrepareAttackAction() override;
     void ShowAttackTrajectory();

@@ -154,7 +154,9 @@ void DamageTextPool::OnRemoved() {
 engine::SceneObject* DamageTextPool::MakeCopy() {
     engine::SceneObject* tpl = m_DamageText.Get();
     if (!tpl) return nullptr;
-    return engine::Instantiate(*tpl, &Owner());
+    engine::SceneObject* copy = engine::Instantiate(*tpl, &Owner());
+    if (copy) m_DamageTextList.ReserveFor(++m_CopiesMade);
+    return copy;
 }
 
 void DamageTextPool::InitWithPoolSize() {
@@ -188,6 +190,8 @@ void DamageTextPool::Recycle(engine::SceneObject* object) {
 
 // ---------------------------------------------------------------------------------------------
 // DamageTextGenerator
+
+void DamageTextGenerator::OnCreated() { Owner().ReserveChildren(Owner().ChildCount() + size_t(DamageTextPool::m_PoolSize)); }
 
 void DamageTextGenerator::StartUp() {
     // A world canvas already faces the main camera; nothing else to wire.

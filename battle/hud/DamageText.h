@@ -106,6 +106,7 @@ private:
     engine::SceneObject* MakeCopy();
     static inline engine::Ref<DamageTextPool> sInstance;
     bool m_Made = false;
+    size_t m_CopiesMade = 0;
 };
 
 // On each fighter's world canvas.
@@ -114,6 +115,9 @@ public:
     // Canvas units a card's text shows above the numbers.
     static constexpr float kTextOffset = 20.f;
 
+    // The fighter's labels hang on this object while they play: room for the whole pool is made
+    // when the fighter is made, not on its first busy frame.
+    void OnCreated() override;
     void StartUp() override;
     void ShowDamage(int damage, DamageText::Type type, bool isCritical);
     void ShowText(const std::string& text, const engine::Color& mainColor, const engine::Color& outlineColor);

@@ -8,7 +8,7 @@ namespace engine {
 
 int NullAudioBackend::CreateGroup() {
     int id = m_NextGroup++;
-    m_Groups[id];
+    m_Groups[id].oneShots.reserve(kGroupVoiceRoom);
     return id;
 }
 

@@ -21,6 +21,8 @@ public:
         double time;   // unscaled seconds
     };
 
+    // The play record is given its full room at once: a busy fight records plays every frame.
+    NullAudioBackend() { m_Plays.reserve(kMaxPlays); }
     const char* BackendName() const override { return "null"; }
     bool Audible() const override { return false; }
     int CreateGroup() override;
@@ -36,6 +38,8 @@ public:
 
     // The latest plays (up to kMaxPlays), oldest first.
     static constexpr size_t kMaxPlays = 8192;
+    // Voices a group keeps room for (the sound manager lets a few dozen sound at once).
+    static constexpr size_t kGroupVoiceRoom = 64;
     const std::vector<PlayRecord>& Plays() const { return m_Plays; }
     // Plays of one clip key (all groups).
     int PlayCount(const std::string& clip) const;

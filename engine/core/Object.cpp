@@ -38,6 +38,9 @@ Object::Object() {
     } else {
         m_Slot = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        // Every slot can come free at once: the free list gets its room now, with the object
+        // made, so freeing objects (a steady frame's destroys) never grows it.
+        if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
     }
     slots[m_Slot].object = this;
     m_Generation = slots[m_Slot].generation;

@@ -47,6 +47,9 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_Children; }
     size_t ChildCount() const { return m_Children.size(); }
     SceneObject* Child(size_t i) const { return i < m_Children.size() ? m_Children[i].get() : nullptr; }
+    // Room for `count` children, so objects that come and go under this one (pooled labels,
+    // sparks) are hung on it without asking the heap.
+    void ReserveChildren(size_t count) { m_Children.reserve(count); }
     // Makes a new child object (active, in this object's scene).
     SceneObject& CreateChild(std::string name);
     // Moves this object under `parent` (none: to the roots of its scene). Keeps the world pose

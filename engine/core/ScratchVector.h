@@ -19,6 +19,9 @@ public:
             spares.pop_back();
         }
         m_Items.clear();
+        // A first borrow gets room for a crowded query at once, so a frame that finds more
+        // than any before it (a wider blast, a busier corner) does not grow it mid-fight.
+        if (m_Items.capacity() < kFirstRoom) m_Items.reserve(kFirstRoom);
     }
     ~ScratchVector() {
         m_Items.clear();
@@ -31,8 +34,13 @@ public:
     std::vector<T>* operator->() { return &m_Items; }
 
 private:
+    static constexpr size_t kFirstRoom = 128;
     static std::vector<std::vector<T>>& Spares() {
-        static thread_local std::vector<std::vector<T>> spares;
+        static thread_local std::vector<std::vector<T>> spares = [] {
+            std::vector<std::vector<T>> v;
+            v.reserve(8);  // borrows nest a few deep at most
+            return v;
+        }();
         return spares;
     }
     std::vector<T> m_Items;

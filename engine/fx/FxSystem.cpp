@@ -17,6 +17,7 @@ void FxSystem::SimulateAll(float dt) {
     renderers.swap(s_SpareRenderers);
     systems.clear();
     Renderer::ActiveRenderers(renderers);
+    systems.reserve(renderers.capacity());
     for (Renderer* r : renderers)
         if (auto* ps = dynamic_cast<ParticleSystem*>(r); ps && ps->IsAlive()) systems.emplace_back(ps);
     renderers.clear();

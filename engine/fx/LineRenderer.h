@@ -28,6 +28,8 @@ public:
 
     int positionCount() const { return int(m_Positions.size()); }
     void SetPositionCount(int n) { m_Positions.resize(size_t(std::max(0, n)), glm::vec3(0.f)); }
+    // Room for `n` points, for a line whose points are set later, mid-fight.
+    void ReservePositions(int n) { m_Positions.reserve(size_t(std::max(0, n))); }
     void SetPosition(int index, const glm::vec3& p);
     glm::vec3 GetPosition(int index) const;
     void SetPositions(std::vector<glm::vec3> points) { m_Positions = std::move(points); }

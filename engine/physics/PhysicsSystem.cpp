@@ -101,6 +101,8 @@ PhysicsSystem::PhysicsSystem()
       m_Shortcuts(box2d_internals::Usable()) {
     m_World->SetContactListener(m_Listener.get());
     m_World->SetContactFilter(m_Listener.get());
+    // A delivery drops the begins of casts switched off at their first hit: a volley's worth.
+    m_DroppedPairs.reserve(64);
 }
 
 PhysicsSystem::~PhysicsSystem() {

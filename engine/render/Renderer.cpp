@@ -82,7 +82,9 @@ void Renderer::ActiveRenderers(std::vector<Renderer*>& out) {
     CompactRegistry();
     auto& list = Registry();
     out.clear();
-    out.reserve(list.size());
+    // The registry's own room, not its length: a list kept from frame to frame then grows only
+    // when the registry did (a frame that made renderers), not when pooled ones come back.
+    out.reserve(list.capacity());
     for (auto& r : list)
         if (Renderer* p = r.Get(); p && p->IsActiveAndEnabled()) out.push_back(p);
 }

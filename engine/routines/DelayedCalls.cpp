@@ -8,6 +8,12 @@
 
 namespace engine {
 
+DelayedCalls::DelayedCalls() {
+    m_Calls.reserve(kReservedCalls);
+    m_SpareNames.reserve(kMaxSpareNames);
+    for (size_t i = 0; i < kMaxSpareNames; ++i) m_SpareNames.emplace_back().reserve(kSpareNameRoom);
+}
+
 void DelayedCalls::Add(Component* owner, std::string_view name, float delay, float rate, std::function<void()> call) {
     // A name too long for the string's own room reuses the buffer of a call that is done, so a
     // call scheduled again and again ("DisableLineRenderer" after each preview) allocates nothing.
@@ -19,6 +25,17 @@ void DelayedCalls::Add(Component* owner, std::string_view name, float delay, flo
     label.assign(name);
     m_Calls.push_back({Ref<Component>(owner), owner, std::move(label), Time::TimeAsDouble() + std::max(0.f, delay), rate,
                        std::move(call)});
+}
+
+void DelayedCalls::KeepNameOf(Call& call) {
+    if (call.name.capacity() <= std::string().capacity() || m_SpareNames.size() >= kMaxSpareNames) return;
+    call.name.clear();
+    m_SpareNames.push_back(std::move(call.name));
+}
+
+void DelayedCalls::Clear() {
+    for (Call& c : m_Calls) KeepNameOf(c);
+    m_Calls.clear();
 }
 
 bool DelayedCalls::IsPending(const Component* owner, const std::string_view* name) const {
@@ -66,10 +83,7 @@ void DelayedCalls::Run() {
         if (m_Calls[i].rate >= 0) m_Calls[i].call = std::move(fn);
     }
     for (Call& c : m_Calls)
-        if (c.cancelled && c.name.capacity() > std::string().capacity() && m_SpareNames.size() < kMaxSpareNames) {
-            c.name.clear();
-            m_SpareNames.push_back(std::move(c.name));
-        }
+        if (c.cancelled) KeepNameOf(c);
     std::erase_if(m_Calls, [](const Call& c) { return c.cancelled; });
     m_Running = false;
 }
