@@ -144,6 +144,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
         glm::vec2 point{0.f};
         int64_t mark = 0;
         int attempt = 0;
+        ButtonTap tap;
     } scratch;
     GameDriver driver;
     driver.platform = &session.platform;
@@ -178,12 +179,13 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
         // A step that passes at once lets the next one start in the same frame.
         while (index < steps.size()) {
             const json& step = steps[index];
-            StepContext context{engine, session, step, stepFrame, {}, scratch.phase, scratch.point, scratch.mark, scratch.attempt};
+            StepContext context{engine, session, step, stepFrame, {}, scratch.phase, scratch.point, scratch.mark, scratch.attempt, scratch.tap};
             StepState state = StepKinds().at(step["do"].get<std::string>())(context);
             scratch.phase = context.phase;
             scratch.point = context.point;
             scratch.mark = context.mark;
             scratch.attempt = context.attempt;
+            scratch.tap = context.tap;
             if (!context.failure.empty()) {
                 std::fprintf(stderr, "stagewalker: %s: step %zu (%s) failed at frame %lld in scene \"%s\": %s\n",
                              path.c_str(), index + 1, step["do"].get<std::string>().c_str(), static_cast<long long>(frame),
@@ -201,6 +203,7 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
             scratch.point = glm::vec2(0.f);
             scratch.mark = 0;
             scratch.attempt = 0;
+            scratch.tap = {};
             session.previousStepBegan = session.stepBegan;
             session.stepBegan = session.eventNumber;
             if (session.restart) {

@@ -21,8 +21,12 @@ namespace app {
 namespace {
 
 constexpr int kMaxCorners = 32;
-// The context's phases: 0 finger up, 1 finger on the stick, from kChoosing answering a card choice.
+// The context's phases: 0 finger up, 1 finger on the stick, kReviving tapping the revive offer,
+// from kChoosing answering a card choice.
+constexpr int kReviving = 5;
 constexpr int kChoosing = 10;
+// The revive offer's button that watches an advert.
+const std::string kReviveButton = "AdsRevive";
 
 float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -61,6 +65,12 @@ void Lift(StepContext& c) {
 
 StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, const std::string& untilText) {
     if (until(c)) {
+        if (c.tap.down) {  // a tap under way is finished before the step ends
+            glm::vec2 p = c.tap.point;
+            c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
+            c.tap = {};
+            return StepState::Done;
+        }
         if (c.phase != 1) return StepState::Passed;
         Lift(c);
         return StepState::Done;
@@ -77,18 +87,24 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
         return c.Fail(untilText + " within " + std::to_string(limit) + " frames of steering (" + hero_state + ", " +
                       std::to_string(enemies) + " enemies alive)");
     }
-    // "revive": "advert" takes the revive offer by watching the advert when it comes up (it
-    // comes only once the hero has fallen).
-    if ((!hero || hero->IsDead()) && c.step.value("revive", std::string()) == "advert")
-        if (engine::Button* revive = FindActiveButton(c.engine, "AdsRevive"); revive && revive->IsInteractable()) {
+    // "revive": "advert" takes the revive offer by tapping its advert button when it comes up
+    // (it comes only once the hero has fallen); a tap once begun is finished.
+    if (c.phase != kReviving && (!hero || hero->IsDead()) && c.step.value("revive", std::string()) == "advert")
+        if (engine::Button* revive = FindActiveButton(c.engine, kReviveButton); revive && revive->IsInteractable()) {
             Lift(c);
-            revive->Press();
-            return StepState::Running;
+            c.phase = kReviving;
         }
+    if (c.phase == kReviving) {
+        if (TapOn(c, FindActiveButton(c.engine, kReviveButton), kReviveButton) == StepState::Done) c.phase = 0;
+        return StepState::Running;
+    }
     // "cards": a card choice that comes up on the way is answered ("keep", "use" or "close",
     // the candidate of "card_slot", 0 unless given), and the walk goes on.
     bool choiceUp = c.step.contains("cards") && CardChoiceWaiting(c.engine);
-    if (c.phase == kChoosing && !choiceUp) c.phase = 0;  // it went before a candidate was picked
+    if (c.phase == kChoosing && !choiceUp) {  // it went before a candidate was picked
+        c.phase = 0;
+        c.tap = {};
+    }
     if (c.step.contains("cards") && (c.phase >= kChoosing || choiceUp)) {
         Lift(c);
         StepState chosen = ChooseCard(c, c.step.value("card_slot", 0), c.step["cards"].get<std::string>(), kChoosing);

@@ -310,42 +310,30 @@ int CountAnalytics(const std::string& event, const json& parameters) {
     return count;
 }
 
-// Puts `c.point` on the named button once a tap can reach it and it has stopped moving (a popup
+// Puts `c.tap.point` on the button once a tap can reach it and it has stopped moving (a popup
 // growing in): Running while it moves, a failure when it is missing, off or covered, Done when
 // the finger may come down.
-StepState AimAtStillButton(StepContext& c, const std::string& name) {
-    engine::Button* button = FindActiveButton(c.engine, name);
+StepState AimAtStillButton(StepContext& c, engine::Button* button, const std::string& name) {
     if (!button) return c.Fail("no active button '" + name + "'");
     if (!button->IsInteractable()) return c.Fail("button '" + name + "' is not interactable");
     std::string why;
     glm::vec2 p;
     if (!ButtonTapPoint(*button, p, why)) return c.Fail("button '" + name + "' " + why);
-    bool still = c.frame > 0 && p == c.point;
-    c.point = p;
+    bool still = c.tap.aimed > 0 && p == c.tap.point;
+    c.tap.point = p;
     if (!still) {
         constexpr int64_t kSettleFrames = 120;
-        if (c.frame >= kSettleFrames) return c.Fail("button '" + name + "' kept moving for " + std::to_string(kSettleFrames) + " frames");
+        if (c.tap.aimed++ >= kSettleFrames) return c.Fail("button '" + name + "' kept moving for " + std::to_string(kSettleFrames) + " frames");
         return StepState::Running;
     }
     return StepState::Done;
 }
 
 // "press" on a named button: a player's tap, down on one frame and up on the next, through the
-// canvas's pointer path, so whatever covers the button takes the tap and the step says so. The
-// finger waits while the button still moves (a popup growing in): a tap that lifts off a button
-// that slid away from under it is no click.
+// canvas's pointer path, so whatever covers the button takes the tap and the step says so.
 StepState TapButton(StepContext& c) {
     std::string name = Field(c.step, "button");
-    if (c.phase == 1) {
-        glm::vec2 p = c.point;
-        c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
-        return StepState::Done;
-    }
-    if (StepState aim = AimAtStillButton(c, name); aim != StepState::Done) return aim;
-    glm::vec2 p = c.point;
-    c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
-    c.phase = 1;
-    return StepState::Running;
+    return TapOn(c, c.tap.down ? nullptr : FindActiveButton(c.engine, name), name);
 }
 
 // "double_tap": two quick taps on the named button, each a finger down and up within one frame,
@@ -355,7 +343,7 @@ StepState TapButton(StepContext& c) {
 StepState DoubleTap(StepContext& c) {
     const int64_t gap = std::max<int64_t>(0, c.step.value("gap", int64_t{1}));
     auto tap = [&c] {
-        glm::vec2 p = c.point;
+        glm::vec2 p = c.tap.point;
         c.session.platform.Queue([p] {
             engine::Input::PointerDown(p);
             engine::Input::PointerUp(p);
@@ -367,7 +355,7 @@ StepState DoubleTap(StepContext& c) {
         return StepState::Done;
     }
     std::string name = Field(c.step, "button");
-    if (StepState aim = AimAtStillButton(c, name); aim != StepState::Done) return aim;
+    if (StepState aim = AimAtStillButton(c, FindActiveButton(c.engine, name), name); aim != StepState::Done) return aim;
     tap();
     c.phase = 1;
     c.mark = c.frame;
@@ -467,14 +455,14 @@ StepState PlayCard(StepContext& c) {
     if (c.phase < 3 && (!card || !card->Owner().ActiveInHierarchy())) return c.Fail("no card in slot " + std::to_string(slot));
     CardDeckWrapperView* deck = c.engine.Scenes().ActiveScene()->FindObjectOfType<CardDeckWrapperView>();
     switch (c.phase) {
-        case 0:  // open the deck
+        case 0:  // open the deck with a tap on its button
+            if (deck && (!deck->IsOpen() || c.tap.down)) {
+                CardDeckButton* button = c.engine.Scenes().ActiveScene()->FindObjectOfType<CardDeckButton>();
+                engine::Button* b = button && button->Owner().ActiveInHierarchy() ? button->m_Button.Get() : nullptr;
+                if (TapOn(c, b, b ? b->Owner().Name() : std::string("card deck button")) != StepState::Done) return StepState::Running;
+            }
             c.phase = 1;
             c.mark = c.frame;
-            if (deck && !deck->IsOpen()) {
-                CardDeckButton* button = c.engine.Scenes().ActiveScene()->FindObjectOfType<CardDeckButton>();
-                if (!button || !button->m_Button || !button->m_Button->IsInteractable()) return c.Fail("the card deck button cannot be pressed");
-                button->m_Button->Press();
-            }
             return StepState::Running;
         case 1: {  // the panel slides up, then the finger lands on the card
             if (c.frame - c.mark < 40) return StepState::Running;
@@ -520,6 +508,20 @@ CardSelectionViewController* CardChoice(engine::Engine& engine) {
 engine::Button* FindActiveButton(engine::Engine& engine, const std::string& name) {
     engine::SceneObject* object = FindActiveObject(engine, name);
     return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+StepState TapOn(StepContext& c, engine::Button* button, const std::string& name) {
+    if (c.tap.down) {  // the finger lifts where it came down, whatever moved since
+        glm::vec2 p = c.tap.point;
+        c.session.platform.Queue([p] { engine::Input::PointerUp(p); });
+        c.tap = {};
+        return StepState::Done;
+    }
+    if (StepState aim = AimAtStillButton(c, button, name); aim != StepState::Done) return aim;
+    glm::vec2 p = c.tap.point;
+    c.session.platform.Queue([p] { engine::Input::PointerDown(p); });
+    c.tap.down = true;
+    return StepState::Running;
 }
 
 bool CardChoiceWaiting(engine::Engine& engine) {
@@ -569,19 +571,26 @@ StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int fi
     // Keeping into a full hand, or using without the mana, is refused: then using it now, else
     // closing is the way out.
     auto pressable = [](engine::Button* b) { return b && b->Owner().ActiveInHierarchy() && b->IsInteractable(); };
-    if (!CardChoiceWaiting(c.engine) && c.frame - c.mark > 30) return StepState::Done;  // it closed by itself
+    if (!c.tap.down && !CardChoiceWaiting(c.engine) && c.frame - c.mark > 30) return StepState::Done;  // it closed by itself
     if (!pressable(button)) button = choice->m_ButtonUseImmediately.Get();
     if (!pressable(button)) button = choice->m_ButtonClose.Get();
-    if (!pressable(button)) {
+    if (!c.tap.down && !pressable(button)) {
         if (c.frame - c.mark < 60) return StepState::Running;  // the buttons may still be fading in
         if (++c.attempt < 6) {
             c.phase = firstPhase;
+            c.tap = {};
             return StepState::Running;
         }
         return c.Fail("the card choice takes no \"" + answer + "\" (its buttons cannot be pressed)");
     }
-    button->Press();
-    return StepState::Done;
+    // The answer buttons come up a moment after the pick: the finger waits a while for the
+    // chosen one; still unreachable after that, the tap fails naming what covers it.
+    if (!c.tap.down && c.tap.aimed == 0 && c.frame - c.mark < 60) {
+        glm::vec2 ignored;
+        std::string why;
+        if (!ButtonTapPoint(*button, ignored, why)) return StepState::Running;
+    }
+    return TapOn(c, button, button ? button->Owner().Name() : answer);
 }
 
 namespace {

@@ -58,6 +58,14 @@ struct ScenarioSession {
     bool shotFailed = false;
 };
 
+// A finger's tap on one button, kept from frame to frame while it goes on: aimed at a point
+// that reaches the button until the button stands still there, then down, then up.
+struct ButtonTap {
+    bool down = false;
+    glm::vec2 point{0.f};
+    int64_t aimed = 0;  // frames spent aiming
+};
+
 enum class StepState {
     Running,  // call again next frame
     Done,     // finished; the frame runs before the next step
@@ -75,6 +83,7 @@ struct StepContext {
     glm::vec2 point{0.f};
     int64_t mark = 0;
     int attempt = 0;
+    ButtonTap tap;
     // A condition a long step waits for (steer's "until") counts only events of that step.
     bool ownEventsOnly = false;
 
@@ -92,6 +101,11 @@ const std::map<std::string, StepHandler>& StepKinds();
 // buttons are up, then "keep", "use" (now) or "close". Done once the answer is pressed; uses
 // the context's phase from `firstPhase` on.
 StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int firstPhase);
+// One frame of a player's tap on `button` (`name` for a failure) through the canvas's pointer
+// path: the finger waits while the button still moves (a popup growing in), comes down on a
+// point that reaches it and lifts on the next frame; Done once lifted. A missing, grey or covered
+// button fails the step, as it would stop a player. Uses the context's `tap`.
+StepState TapOn(StepContext& c, engine::Button* button, const std::string& name);
 // The active button of that name in the scene, or none.
 engine::Button* FindActiveButton(engine::Engine& engine, const std::string& name);
 // Whether the card choice's buttons are up (pressable once a candidate is picked).
