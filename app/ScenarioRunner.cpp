@@ -89,6 +89,50 @@ bool LoadScenario(const std::string& path, json& out, std::string& error) {
     return true;
 }
 
+// The scenario's own run fields, unless the command line gave them: "scene" to start in,
+// "seed" for the draws a play-through relies on (a box's items), "stage" ("M.N", opening that
+// minor stage straight away as --stage does) and "clock" (seconds since 1970). False, told on
+// stderr, for a field of the wrong form.
+bool ReadRunFields(const json& scenario, const std::string& path, CommandLine& run, double& clock) {
+    auto refuse = [&path](const char* why) {
+        std::fprintf(stderr, "stagewalker: %s: %s\n", path.c_str(), why);
+        return false;
+    };
+    if (scenario.contains("scene") && run.scene.empty()) {
+        if (!scenario["scene"].is_string()) return refuse("\"scene\" needs a scene name");
+        run.scene = scenario["scene"].get<std::string>();
+    }
+    if (scenario.contains("seed") && !run.seed) {
+        if (!scenario["seed"].is_number_unsigned()) return refuse("\"seed\" needs a whole number >= 0");
+        run.seed = scenario["seed"].get<uint64_t>();
+    }
+    if (scenario.contains("stage") && !run.stage) {
+        CommandLine::StageTest stage;
+        if (!scenario["stage"].is_string() || !ParseStageArgument(scenario["stage"].get<std::string>(), stage))
+            return refuse("\"stage\" needs MAJOR.MINOR");
+        run.stage = stage;
+    }
+    if (scenario.contains("clock")) {
+        if (!scenario["clock"].is_number()) return refuse("\"clock\" needs seconds since 1970");
+        clock = scenario["clock"].get<double>();
+    }
+    return true;
+}
+
+// The fresh data folder of a play-through, removed however the run ends in this process (a
+// game process forked from it leaves through std::exit, which leaves it to the parent).
+struct TemporaryFolder {
+    std::string path;
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        if (path.empty()) return;
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 // Where a process of the play-through left off: the next step and the clock, whether a fresh
 // process goes on from there, and how many frames this one played.
 struct Resume {
@@ -253,7 +297,9 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
     run.frames.reset();
     run.test.clear();
     run.screenshot.clear();  // taken by the play-through itself as it ends
-    std::string temporary;
+    double clock = kDefaultClock;
+    if (!ReadRunFields(scenario, path, run, clock)) return 66;
+    TemporaryFolder temporary;
     if (run.dataDir.empty()) {
         // A fresh data folder: a scenario starts from a first start unless told otherwise.
         std::string pattern = (fs::temp_directory_path() / "stagewalker-test-XXXXXX").string();
@@ -261,47 +307,21 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
             std::fprintf(stderr, "stagewalker: no temporary data folder could be made\n");
             return 73;
         }
-        temporary = run.dataDir = pattern;
-    }
-    if (scenario.contains("scene") && run.scene.empty()) run.scene = scenario["scene"].get<std::string>();
-    // "seed": the draws a play-through relies on (a box's items), unless --seed says otherwise.
-    if (scenario.contains("seed") && !run.seed) {
-        if (!scenario["seed"].is_number_unsigned()) {
-            std::fprintf(stderr, "stagewalker: %s: \"seed\" needs a whole number >= 0\n", path.c_str());
-            return 66;
-        }
-        run.seed = scenario["seed"].get<uint64_t>();
-    }
-    // "stage": "M.N" opens that minor stage straight away, as --stage does.
-    if (scenario.contains("stage") && !run.stage) {
-        CommandLine::StageTest stage;
-        if (!ParseStageArgument(scenario["stage"].get<std::string>(), stage)) {
-            std::fprintf(stderr, "stagewalker: %s: \"stage\" needs MAJOR.MINOR\n", path.c_str());
-            return 66;
-        }
-        run.stage = stage;
+        temporary.path = run.dataDir = pattern;
     }
     if (!WriteScenarioFiles(scenario, run.dataDir, error)) {
         std::fprintf(stderr, "stagewalker: %s: %s\n", path.c_str(), error.c_str());
-        if (!temporary.empty()) {
-            std::error_code ignored;
-            fs::remove_all(temporary, ignored);
-        }
         return 66;
     }
 
     Resume resume;
-    resume.clock = scenario.value("clock", kDefaultClock);
+    resume.clock = clock;
     if (inThisProcess) {
         int code = 66;
         bool restarts = false;
         for (const json& step : scenario["steps"]) restarts = restarts || step.value("do", std::string()) == "restart";
         if (restarts) std::fprintf(stderr, "stagewalker: %s: a play-through in one process cannot restart\n", path.c_str());
         else code = PlayProcess(run, scenario, path, resume, -1, options.screenshot, options.saveDump);
-        if (!temporary.empty()) {
-            std::error_code ignored;
-            fs::remove_all(temporary, ignored);
-        }
         return code;
     }
 
@@ -358,10 +378,6 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
         const double played = static_cast<double>(frames) / 60.0;
         std::printf("%s: %zu steps passed, %lld frames (%.0f s of play) in %.2f s, %.0fx real time\n", path.c_str(),
                     scenario["steps"].size(), static_cast<long long>(frames), played, wall, wall > 0 ? played / wall : 0.0);
-    }
-    if (!temporary.empty()) {
-        std::error_code ignored;
-        fs::remove_all(temporary, ignored);
     }
     return code;
 }
