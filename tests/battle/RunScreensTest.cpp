@@ -58,6 +58,7 @@ protected:
         std::string error;
         renderer = testing_support::OpenOffscreenCanvas(*engine, graphics, error);
         if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
+        testing_support::DrawOnlyShots(*engine);
         Culture::SetCurrent("en-US");
 
         SceneObject& cam = Scene().CreateObject("Main Camera");
@@ -81,7 +82,10 @@ protected:
         canvas = &UiBuild::Canvas(Scene(), "HudCanvas", 10);
     }
     void TearDown() override {
-        if (engine) engine->SetGraphics(nullptr);
+        if (engine) {
+            engine->renderEnabled = true;
+            engine->SetGraphics(nullptr);
+        }
         Culture::SetCurrent("");
         BattleActorsTest::TearDown();
         InventoryDatabase::ResetForTests();
@@ -105,9 +109,9 @@ protected:
         return *e;
     }
     void Shoot(const std::string& file) {
-        ASSERT_EQ(renderer->MissingPictures(), 0);
         const std::string path = dir->File(file);
         ASSERT_TRUE(testing_support::ShootNextFrame(*engine, graphics, path));
+        ASSERT_EQ(renderer->MissingPictures(), 0) << file;
         EXPECT_GT(std::filesystem::file_size(path), 2000u);
     }
 

@@ -26,16 +26,20 @@ protected:
         std::string error;
         renderer = testing_support::OpenOffscreenCanvas(*engine, graphics, error);
         if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
+        testing_support::DrawOnlyShots(*engine);
     }
     void TearDown() override {
-        if (engine) engine->SetGraphics(nullptr);
+        if (engine) {
+            engine->renderEnabled = true;
+            engine->SetGraphics(nullptr);
+        }
         EquipScreensTest::TearDown();
     }
     // Draws one more frame into `file` and counts the pixels that differ from the backdrop in a
     // canvas rectangle (centre, size), so a screen that drew nothing fails.
     int Shoot(const std::string& file, glm::vec2 centre, glm::vec2 size) {
-        EXPECT_EQ(renderer->MissingPictures(), 0) << file;
         EXPECT_TRUE(testing_support::ShootNextFrame(*engine, graphics, dir->File(file))) << file;
+        EXPECT_EQ(renderer->MissingPictures(), 0) << file;
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, graphics.PixelWidth(), graphics.PixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
         if (!shot) return 0;
         SDL_RenderReadPixels(graphics.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);

@@ -25,22 +25,31 @@ inline engine::CanvasRenderer* OpenOffscreenCanvas(engine::Engine& engine, engin
     return &engine::CanvasRenderer::Ensure(engine);
 }
 
-// Draws the next frame (one step of `dt`) into `path`; true when the PNG was written. With
-// STAGEWALKER_SCREENSHOT_DIR set, a copy goes there for a look.
+// Draws the next frame (one step of `dt`) into `path`, also where the test draws only its
+// shots; true when the PNG was written. With STAGEWALKER_SCREENSHOT_DIR set, a copy goes there
+// for a look.
 inline bool ShootNextFrame(engine::Engine& engine, engine::Graphics& graphics, const std::string& path,
                            float dt = 1.f / 60.f) {
     bool saved = false;
+    const bool drawing = engine.renderEnabled;
+    engine.renderEnabled = true;
     engine.afterRender = [&] { saved = graphics.SaveScreenshot(path); };
     engine.Step(dt);
     engine.afterRender = nullptr;
+    engine.renderEnabled = drawing;
     if (const char* keep = std::getenv("STAGEWALKER_SCREENSHOT_DIR"); keep && saved)
         std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
                                    std::filesystem::copy_options::overwrite_existing);
     return saved;
 }
 
-// A test fixture `Base` (an EngineTest) with the offscreen canvas open on its engine; the test
-// skips where no software renderer can be made.
+// Frames between shots are not drawn: nothing in the game reads what was drawn, and the
+// software renderer under the sanitizers takes most of a drawing test's time. A frame that
+// ShootNextFrame draws is drawn.
+inline void DrawOnlyShots(engine::Engine& engine) { engine.renderEnabled = false; }
+
+// A test fixture `Base` (an EngineTest) with the offscreen canvas open on its engine, drawing
+// only the frames it shoots; the test skips where no software renderer can be made.
 template <class Base>
 class WithOffscreenCanvas : public Base {
 protected:
@@ -50,9 +59,11 @@ protected:
         std::string error;
         renderer = OpenOffscreenCanvas(*this->engine, graphics, error);
         if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
+        DrawOnlyShots(*this->engine);
     }
     void TearDown() override {
         if (this->engine) {
+            this->engine->renderEnabled = true;
             this->engine->afterRender = nullptr;
             this->engine->SetGraphics(nullptr);
         }

@@ -18,6 +18,7 @@ class StageScreenshotTest : public battle_testing::InGameTest {
 protected:
     void TearDown() override {
         engine->afterRender = nullptr;
+        engine->renderEnabled = true;
         engine->SetGraphics(nullptr);
         InGameTest::TearDown();
     }
@@ -39,6 +40,7 @@ TEST_F(StageScreenshotTest, AFightABossStageAndARestStage) {
     engine::Graphics graphics;
     std::string error;
     if (!testing_support::OpenOffscreenCanvas(*engine, graphics, error)) GTEST_SKIP() << error;
+    testing_support::DrawOnlyShots(*engine);
 
     // Minor stage 4 of major stage 1 comes before its first boss; a shipped map read through
     // the fixed colour table puts one prop of every kind on it.
