@@ -88,14 +88,17 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
                       std::to_string(enemies) + " enemies alive)");
     }
     // "revive": "advert" takes the revive offer by tapping its advert button when it comes up
-    // (it comes only once the hero has fallen); a tap once begun is finished.
+    // (it comes only once the hero has fallen; an offer taken before stays behind, scaled to
+    // nothing); a tap once begun is finished.
     if (c.phase != kReviving && (!hero || hero->IsDead()) && c.step.value("revive", std::string()) == "advert")
-        if (engine::Button* revive = FindActiveButton(c.engine, kReviveButton); revive && revive->IsInteractable()) {
+        if (engine::Button* revive = FindActiveButton(c.engine, kReviveButton);
+            revive && revive->IsInteractable() && ButtonShown(*revive)) {
             Lift(c);
             c.phase = kReviving;
         }
     if (c.phase == kReviving) {
-        if (TapOn(c, FindActiveButton(c.engine, kReviveButton), kReviveButton) == StepState::Done) c.phase = 0;
+        // The offer grows from nothing (its panel scales up): the finger waits until it is in reach.
+        if (TapOnceReachable(c, FindActiveButton(c.engine, kReviveButton), kReviveButton) == StepState::Done) c.phase = 0;
         return StepState::Running;
     }
     // "cards": a card choice that comes up on the way is answered ("keep", "use" or "close",

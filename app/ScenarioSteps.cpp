@@ -510,6 +510,27 @@ engine::Button* FindActiveButton(engine::Engine& engine, const std::string& name
     return object ? object->GetComponent<engine::Button>() : nullptr;
 }
 
+bool ButtonShown(engine::Button& button) {
+    engine::RectTransform* rect = button.Owner().GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    auto corners = rect->WorldCorners();
+    glm::vec2 size = glm::abs(glm::vec2(corners[2] - corners[0]));
+    return size.x >= 1.f && size.y >= 1.f;
+}
+
+StepState TapOnceReachable(StepContext& c, engine::Button* button, const std::string& name, int64_t grace) {
+    if (!c.tap.down && button && c.tap.waited < grace) {
+        glm::vec2 ignored;
+        std::string why;
+        if (!ButtonTapPoint(*button, ignored, why)) {
+            ++c.tap.waited;
+            c.tap.aimed = 0;
+            return StepState::Running;
+        }
+    }
+    return TapOn(c, button, name);
+}
+
 StepState TapOn(StepContext& c, engine::Button* button, const std::string& name) {
     if (c.tap.down) {  // the finger lifts where it came down, whatever moved since
         glm::vec2 p = c.tap.point;
@@ -583,14 +604,8 @@ StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int fi
         }
         return c.Fail("the card choice takes no \"" + answer + "\" (its buttons cannot be pressed)");
     }
-    // The answer buttons come up a moment after the pick: the finger waits a while for the
-    // chosen one; still unreachable after that, the tap fails naming what covers it.
-    if (!c.tap.down && c.tap.aimed == 0 && c.frame - c.mark < 60) {
-        glm::vec2 ignored;
-        std::string why;
-        if (!ButtonTapPoint(*button, ignored, why)) return StepState::Running;
-    }
-    return TapOn(c, button, button ? button->Owner().Name() : answer);
+    // The answer buttons come up a moment after the pick.
+    return TapOnceReachable(c, button, button ? button->Owner().Name() : answer);
 }
 
 namespace {

@@ -63,7 +63,8 @@ struct ScenarioSession {
 struct ButtonTap {
     bool down = false;
     glm::vec2 point{0.f};
-    int64_t aimed = 0;  // frames spent aiming
+    int64_t aimed = 0;   // frames spent aiming
+    int64_t waited = 0;  // frames waited for the button to come within reach
 };
 
 enum class StepState {
@@ -106,6 +107,13 @@ StepState ChooseCard(StepContext& c, int slot, const std::string& answer, int fi
 // point that reaches it and lifts on the next frame; Done once lifted. A missing, grey or covered
 // button fails the step, as it would stop a player. Uses the context's `tap`.
 StepState TapOn(StepContext& c, engine::Button* button, const std::string& name);
+// TapOn for a button the game has just put up (a popup growing from nothing, answers fading
+// in): while no tap would reach it yet, the finger waits up to `grace` frames, then the tap
+// fails naming what covers it.
+StepState TapOnceReachable(StepContext& c, engine::Button* button, const std::string& name, int64_t grace = 60);
+// Whether the button takes room on the canvas: one on a panel scaled to nothing (an offer put
+// away) is not shown, though it is active.
+bool ButtonShown(engine::Button& button);
 // The active button of that name in the scene, or none.
 engine::Button* FindActiveButton(engine::Engine& engine, const std::string& name);
 // Whether the card choice's buttons are up (pressable once a candidate is picked).
