@@ -244,7 +244,7 @@ TEST(CardTileOrder, SameNameByGradeHigherFirstOtherNamesDescending) {
 }
 
 // The card tab drawn offscreen with a deck card's panel open (STAGEWALKER_SCREENSHOT_DIR keeps it).
-class CardCollectionScreenshotTest : public testing_support::WithOffscreenCanvas<CardCollectionTest> {};
+class CardCollectionScreenshotTest : public testing_support::OffscreenShots<CardCollectionTest> {};
 
 TEST_F(CardCollectionScreenshotTest, TheDeckWithACardsPanel) {
     OpenCards();

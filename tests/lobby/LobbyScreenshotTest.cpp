@@ -10,7 +10,7 @@ namespace {
 
 using lobby_testing::LobbyTest;
 
-class LobbyScreenshotTest : public testing_support::WithOffscreenCanvas<LobbyTest> {
+class LobbyScreenshotTest : public testing_support::OffscreenShots<LobbyTest> {
 protected:
     void Shoot(const std::string& file) {
         ASSERT_TRUE(ShootNext(file)) << file;

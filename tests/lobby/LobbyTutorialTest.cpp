@@ -155,7 +155,7 @@ TEST_F(LobbyTutorialTest, NoTouchStepRepeatsTheTapLineInAnyLanguage) {
 }
 
 // The overlay drawn offscreen: the greeting with its tap line, and the pointer at Start battle.
-class LobbyTutorialScreenshotTest : public testing_support::WithOffscreenCanvas<LobbyTutorialTest> {
+class LobbyTutorialScreenshotTest : public testing_support::OffscreenShots<LobbyTutorialTest> {
 protected:
     void Shoot(const std::string& file) {
         ASSERT_TRUE(ShootNext(file)) << file;

@@ -473,7 +473,7 @@ TEST(BoxTimerText, ShowsDaysAndHoursOrHoursMinutesSeconds) {
 }
 
 // The shop, the opening box and its results drawn offscreen.
-class ShopScreenshotTest : public testing_support::WithOffscreenCanvas<ShopTest> {
+class ShopScreenshotTest : public testing_support::OffscreenShots<ShopTest> {
 protected:
     void Shoot(const std::string& file) {
         ASSERT_TRUE(ShootNext(file)) << file;

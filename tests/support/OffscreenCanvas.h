@@ -49,8 +49,9 @@ inline bool ShootNextFrame(engine::Engine& engine, engine::Graphics& graphics, c
 inline void DrawOnlyShots(engine::Engine& engine) { engine.renderEnabled = false; }
 
 // A test fixture `Base` (an EngineTest) with the offscreen canvas open on its engine, drawing
-// only the frames it shoots; the test skips where no software renderer can be made.
-template <class Base>
+// every frame, or with `onlyShots` only the frames it shoots; the test skips where no software
+// renderer can be made.
+template <class Base, bool onlyShots = false>
 class WithOffscreenCanvas : public Base {
 protected:
     void SetUp() override {
@@ -59,7 +60,7 @@ protected:
         std::string error;
         renderer = OpenOffscreenCanvas(*this->engine, graphics, error);
         if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
-        DrawOnlyShots(*this->engine);
+        if (onlyShots) DrawOnlyShots(*this->engine);
     }
     void TearDown() override {
         if (this->engine) {
@@ -75,5 +76,9 @@ protected:
     engine::Graphics graphics;
     engine::CanvasRenderer* renderer = nullptr;
 };
+
+// A screenshot test's fixture: the offscreen canvas, drawing only the frames it shoots.
+template <class Base>
+using OffscreenShots = WithOffscreenCanvas<Base, true>;
 
 }  // namespace testing_support

@@ -20,7 +20,7 @@
 
 namespace {
 
-class TutorialScreenshotTest : public testing_support::WithOffscreenCanvas<battle_testing::InGameTest> {
+class TutorialScreenshotTest : public testing_support::OffscreenShots<battle_testing::InGameTest> {
 protected:
     void SetUp() override {
         WithOffscreenCanvas::SetUp();
