@@ -141,7 +141,8 @@ struct Resume {
     bool killed = false;
     bool restart = false;
     int64_t frames = 0;
-    json keptTexts = json::object();  // the screen texts "keep_texts" kept, by name
+    json keptTexts = json::object();    // the screen texts "keep_texts" kept, by name
+    json keptNumbers = json::object();  // the numbers "keep_number" kept, by name
 };
 
 void WriteResume(int fd, const Resume& resume) {
@@ -151,7 +152,8 @@ void WriteResume(int fd, const Resume& resume) {
                             {"killed", resume.killed},
                             {"restart", resume.restart},
                             {"frames", resume.frames},
-                            {"kept_texts", resume.keptTexts}}
+                            {"kept_texts", resume.keptTexts},
+                            {"kept_numbers", resume.keptNumbers}}
                            .dump();
     const char* p = line.data();
     size_t left = line.size();
@@ -170,6 +172,8 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
     ScenarioSession session;
     session.dataDir = run.dataDir;
     for (auto& [name, texts] : from.keptTexts.items()) session.keptTexts[name] = texts;
+    for (auto& [name, number] : from.keptNumbers.items())
+        if (number.is_number()) session.keptNumbers[name] = number.get<double>();
     session.clock = std::make_shared<engine::FakeClock>(from.clock);
     engine::Clock::Set(session.clock);
     EventManager::Instance().SetBroadcastObserver([&session](std::string_view key) {
@@ -253,7 +257,9 @@ int PlayProcess(const CommandLine& run, const json& scenario, const std::string&
             if (session.restart) {
                 json kept = json::object();
                 for (auto& [name, texts] : session.keptTexts) kept[name] = texts;
-                WriteResume(resumeFd, {index, session.clock->UtcNow(), session.killed, true, framesPlayed, kept});
+                json numbers = json::object();
+                for (auto& [name, number] : session.keptNumbers) numbers[name] = number;
+                WriteResume(resumeFd, {index, session.clock->UtcNow(), session.killed, true, framesPlayed, kept, numbers});
                 // A kill ends the process where it stands: no quit, no save on the way out.
                 if (session.killed) raise(SIGKILL);
                 return false;
@@ -371,6 +377,7 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
         resume.step = next.value("step", size_t{0});
         resume.clock = next.value("clock", resume.clock);
         resume.keptTexts = next.value("kept_texts", json::object());
+        resume.keptNumbers = next.value("kept_numbers", json::object());
     }
     if (code == 0) {
         // How fast the game simulates, for the benchmarks and whoever writes a long scenario.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/SaveRows.h"
@@ -232,17 +233,115 @@ const std::map<std::string, int (UserInfoDatabase::*)()>& AccountValues() {
     return values;
 }
 
-// A number compared as "equals", "at_least" or "at_most" (any of them, all must hold).
-bool CompareNumber(double got, const json& step, std::string& why) {
+// The account values a scenario can set before it plays on (a player near a level, say),
+// written through the save's database and saved.
+const std::map<std::string, void (*)(int)>& AccountSetters() {
+    static const std::map<std::string, void (*)(int)> setters = {
+        {"exp", [](int v) { UserInfoDatabase::Instance().SetExp(v); }},
+        {"gold", [](int v) { UserInfoDatabase::Instance().SetGold(v); }},
+        {"ruby", [](int v) { UserInfoDatabase::Instance().SetRuby(v); }},
+        {"card_point", [](int v) { UserInfoDatabase::Instance().SetCardPoint(v); }},
+        {"heart", [](int v) { UserInfoDatabase::Instance().SetHeart(v); }},
+    };
+    return setters;
+}
+
+// A wanted number: a number, or a sum of kept numbers and numbers ("$before + $paid + 3000",
+// "$before - 1"). False with the fault in `why` for a name nothing kept or a bad term.
+bool WantedNumber(const json& value, const ScenarioSession& session, double& out, std::string& why) {
+    if (value.is_number()) {
+        out = value.get<double>();
+        return true;
+    }
+    if (!value.is_string()) {
+        why = "compares with " + value.dump() + ", neither a number nor a sum of kept numbers";
+        return false;
+    }
+    const std::string text = value.get<std::string>();
+    out = 0;
+    double sign = 1;
+    bool term = false;  // a term is wanted next
+    for (size_t i = 0; i < text.size();) {
+        char ch = text[i];
+        if (ch == ' ') {
+            ++i;
+        } else if ((ch == '+' || ch == '-') && term) {
+            sign = ch == '-' ? -1 : 1;
+            term = false;
+            ++i;
+        } else if (!term && (ch == '$' || std::isdigit(static_cast<unsigned char>(ch)))) {
+            size_t end = i + 1;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_' || text[end] == '.')) ++end;
+            std::string word = text.substr(i, end - i);
+            double number = 0;
+            if (ch == '$') {
+                auto kept = session.keptNumbers.find(word.substr(1));
+                if (kept == session.keptNumbers.end()) {
+                    why = "compares with " + word + ", which no keep_number kept";
+                    return false;
+                }
+                number = kept->second;
+            } else {
+                number = std::strtod(word.c_str(), nullptr);
+            }
+            out += sign * number;
+            term = true;
+            i = end;
+        } else {
+            why = "compares with \"" + text + "\", not a sum of kept numbers and numbers";
+            return false;
+        }
+    }
+    if (!term) {
+        why = "compares with \"" + text + "\", which ends without a term";
+        return false;
+    }
+    return true;
+}
+
+// A number compared as "equals", "at_least" or "at_most" (any of them, all must hold); each may
+// be a sum of kept numbers.
+bool CompareNumber(double got, const json& step, std::string& why, const ScenarioSession* session = nullptr) {
     auto text = [](double v) {
         json j = v;
         if (v == static_cast<double>(static_cast<int64_t>(v))) j = static_cast<int64_t>(v);
         return j.dump();
     };
-    if (step.contains("equals") && !(got == step["equals"].get<double>())) why = "is " + text(got) + ", expected " + step["equals"].dump();
-    else if (step.contains("at_least") && !(got >= step["at_least"].get<double>())) why = "is " + text(got) + ", expected at least " + step["at_least"].dump();
-    else if (step.contains("at_most") && !(got <= step["at_most"].get<double>())) why = "is " + text(got) + ", expected at most " + step["at_most"].dump();
-    return why.empty();
+    static const ScenarioSession kNothingKept;
+    const ScenarioSession& kept = session ? *session : kNothingKept;
+    struct Bound {
+        const char* key;
+        const char* words;
+        bool (*holds)(double, double);
+    };
+    static const Bound kBounds[] = {
+        {"equals", "", [](double g, double w) { return g == w; }},
+        {"at_least", "at least ", [](double g, double w) { return g >= w; }},
+        {"at_most", "at most ", [](double g, double w) { return g <= w; }},
+    };
+    for (const Bound& bound : kBounds) {
+        if (!step.contains(bound.key)) continue;
+        double wanted = 0;
+        if (!WantedNumber(step[bound.key], kept, wanted, why)) return false;
+        if (!bound.holds(got, wanted)) {
+            std::string shown = step[bound.key].is_string() ? step[bound.key].get<std::string>() + " = " + text(wanted) : step[bound.key].dump();
+            why = "is " + text(got) + ", expected " + bound.words + shown;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The number a shown text reads as: its digits, a leading minus kept ("2,480" is 2480).
+bool NumberOfText(const std::string& text, double& out) {
+    std::string digits;
+    for (char ch : text) {
+        if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
+        else if (ch == '-' && digits.empty()) digits = "-";
+    }
+    if (digits.empty() || digits == "-") return false;
+    out = std::strtod(digits.c_str(), nullptr);
+    return true;
 }
 
 StepState ExpectRow(StepContext& c) {
@@ -271,7 +370,7 @@ StepState ExpectRow(StepContext& c) {
     std::string where = c.step.value("where", json::object()).dump();
     if (!c.step.contains("column")) {
         std::string why;
-        if (!CompareNumber(static_cast<double>(rows.size()), c.step.contains("count") ? json{{"equals", c.step["count"]}} : c.step, why))
+        if (!CompareNumber(static_cast<double>(rows.size()), c.step.contains("count") ? json{{"equals", c.step["count"]}} : c.step, why, &c.session))
             return c.Fail("the rows of " + tableName + " where " + where + ": their count " + why);
         return StepState::Passed;
     }
@@ -286,7 +385,7 @@ StepState ExpectRow(StepContext& c) {
         if (!got.is_array()) return c.Fail(tableName + "." + columnName + " where " + where + " is " + got.dump() + ", not a list");
         same = CompareNumber(static_cast<double>(got.size()), json{{"equals", c.step["length"]}}, why);
     } else if (got.is_number()) {
-        same = CompareNumber(got.get<double>(), c.step, why);
+        same = CompareNumber(got.get<double>(), c.step, why, &c.session);
     } else {
         same = got == c.step.value("equals", json());
         if (!same) why = "is " + got.dump() + ", expected " + c.step.value("equals", json()).dump();
@@ -308,6 +407,40 @@ int CountAnalytics(const std::string& event, const json& parameters) {
         count += all;
     }
     return count;
+}
+
+// "keep_number": keeps under "as" an account value ("account") or the number the active text
+// of an object shows ("text_of", "Path/To/Text"), for a later comparison's "$name".
+StepState KeepNumber(StepContext& c) {
+    const std::string as = Field(c.step, "as");
+    double number = 0;
+    if (c.step.contains("account")) {
+        std::string key = Field(c.step, "account");
+        auto found = AccountValues().find(key);
+        if (found == AccountValues().end()) return c.Fail("the account has no value '" + key + "'");
+        number = (UserInfoDatabase::Instance().*(found->second))();
+    } else if (c.step.contains("text_of")) {
+        std::string name = Field(c.step, "text_of");
+        engine::SceneObject* object = FindActiveObject(c.engine, name);
+        engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+        if (!text) return c.Fail("no active text '" + name + "'");
+        if (!NumberOfText(text->text(), number)) return c.Fail("text '" + name + "' shows \"" + text->text() + "\", no number");
+    } else {
+        return c.Fail("keep_number needs \"account\" or \"text_of\"");
+    }
+    c.session.keptNumbers[as] = number;
+    return StepState::Passed;
+}
+
+// "set_account": sets an account value ("value", "to") through the save's database and saves.
+StepState SetAccount(StepContext& c) {
+    std::string key = Field(c.step, "value");
+    auto found = AccountSetters().find(key);
+    if (found == AccountSetters().end()) return c.Fail("the account value '" + key + "' cannot be set");
+    if (!c.step.contains("to") || !c.step["to"].is_number_integer()) return c.Fail("set_account needs a whole number \"to\"");
+    found->second(c.step["to"].get<int>());
+    UserInfoDatabase::Instance().Save();
+    return StepState::Passed;
 }
 
 // Puts `c.tap.point` on the button once a tap can reach it and it has stopped moving (a popup
@@ -772,9 +905,11 @@ const std::map<std::string, StepHandler>& StepKinds() {
             if (found == AccountValues().end()) return c.Fail("the account has no value '" + key + "'");
             int got = (UserInfoDatabase::Instance().*(found->second))();
             std::string why;
-            if (!CompareNumber(got, c.step, why)) return c.Fail("account " + key + " " + why);
+            if (!CompareNumber(got, c.step, why, &c.session)) return c.Fail("account " + key + " " + why);
             return StepState::Passed;
         };
+        k["keep_number"] = KeepNumber;
+        k["set_account"] = SetAccount;
         k["expect_row"] = ExpectRow;
         k["keep_texts"] = [](StepContext& c) {
             c.session.keptTexts[Field(c.step, "as")] = ScreenTexts();

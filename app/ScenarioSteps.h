@@ -49,6 +49,9 @@ struct ScenarioSession {
     int64_t previousStepBegan = 0;
     // The screen's texts "keep_texts" kept, by name; they go on to the next process of a restart.
     std::map<std::string, nlohmann::json, std::less<>> keptTexts;
+    // The numbers "keep_number" kept, by name (an account value, a number read off the screen);
+    // a comparison's "$name" reads them. They go on to the next process of a restart too.
+    std::map<std::string, double, std::less<>> keptNumbers;
     // Set by "restart": this process ends after the step, the next one goes on on the same folder.
     bool restart = false;
     bool killed = false;  // the restart is a kill: no orderly quit, nothing saved on the way out
