@@ -3,29 +3,30 @@
 // remaining distance came from the crowd's corners, the crowd took its measured defaults and
 // unturned bodies skipped their angle; 371 us after.
 //
-// BM_FixedStepEngineVersusRaw runs the raw libraries beside it, the same simulation step for
-// step (agents_apart, the largest distance between an engine agent and its raw twin, stays 0;
-// the two worlds end with about as many contacts), in alternating order, each side timed by its
-// thread's CPU time (wall_engine_over_raw keeps the wall-clock ratio beside it). Earlier figures
-// (1.32x, then 1.16x) came from a comparison that ran the engine always first, so the raw side
-// found the shared mesh and code warm, and whose two sides drew their random walks in different
-// orders and stopped their walkers by different rules. Measured fairly (median of 3-5, loaded
-// machine): 1.17x before the round that turned agents without trigonometry, took the driven
-// bodies from a kept list, resolved handles inline, called only the hooks a type overrides,
-// let agents of one priority skip the give-way pass and updated the contacts after the step
-// without a second world step; 1.14x after it. Then (medians of 3, four alternating rounds,
-// load average 35 on 15 cores; STAGEWALKER_NO_PHYSICS_SHORTCUTS=1 gives the "before"): 1.14x
-// with Box2D's own calls, 1.09x with the step's opening contact update left out while nothing
-// touched the world since the update after the last step, and round bodies turned without
-// SetTransform (engine/physics/Box2DInternals.h); 1.087x to 1.095x (three such medians) once
-// the contact callback stopped looking up both bodies on steps that push nobody and the drive
-// read root objects' poses directly. Cycle counts per step (rdtsc, same run) put what is left
-// at: the drive of the bodies, about 19k cycles over the raw loop's 3k (handles, transforms,
-// the Box2D angle of every turned body by atan2); Box2D's solver, about 6 % slower than the
-// raw side's on the same bodies (its data comes colder after the engine's own walks, and the
-// engine's turned bodies get their tree boxes refreshed by SetTransform's rules now and then,
-// which the raw bodies never turn for); the agents' write-back and turning, about 9k; the
-// frame's hook walks and event delivery, about 8k.
+// BM_FixedStepEngineVersusRaw runs the raw libraries beside it, the same simulation step for step
+// (agents_apart, the largest distance between an engine agent and its raw twin, stays 0; the two
+// worlds end with about as many contacts), in alternating order, each side timed by its thread's
+// CPU time (wall_engine_over_raw keeps the wall-clock ratio beside it). Earlier figures (1.32x,
+// then 1.16x) came from a comparison that ran the engine always first, so the raw side found the
+// shared mesh and code warm, and whose two sides drew their random walks in different orders and
+// stopped their walkers by different rules. Measured fairly (median of 3-5, loaded machine): 1.17x
+// before the round that turned agents without trigonometry, took the driven bodies from a kept
+// list, resolved handles inline, called only the hooks a type overrides, let agents of one
+// priority skip the give-way pass and updated the contacts after the step without a second world
+// step; 1.14x after it. Then (medians of 3, four alternating rounds, load average 35 on 15 cores;
+// STAGEWALKER_NO_PHYSICS_SHORTCUTS=1 gives the "before"): 1.14x with Box2D's own calls, 1.09x with
+// the step's opening contact update left out while nothing touched the world since the update
+// after the last step, and round bodies turned without SetTransform
+// (engine/physics/Box2DInternals.h); once the contact callback stopped looking up both bodies on
+// steps that push nobody and the drive read root objects' poses directly, 1.086x (the median of 20
+// runs, each the median of 3; 1.080x to 1.106x, load average 22-24; runs under a heavier load
+// reached 1.10x-1.12x: the engine's side misses the cache more). Cycle counts per step (rdtsc,
+// same run) put what is left at: the drive of the bodies, about 19k cycles over the raw loop's 3k
+// (handles, transforms, the Box2D angle of every turned body by atan2); Box2D's solver, about 6 %
+// slower than the raw side's on the same bodies (its data comes colder after the engine's own
+// walks, and the engine's turned bodies get their tree boxes refreshed by SetTransform's rules now
+// and then, which the raw bodies never turn for); the agents' write-back and turning, about 9k;
+// the frame's hook walks and event delivery, about 8k.
 #include <benchmark/benchmark.h>
 
 #include <DetourCommon.h>
