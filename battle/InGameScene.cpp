@@ -186,7 +186,8 @@ StageProgressBar& BuildProgressBar(SceneObject& hud) {
     return *bar;
 }
 
-// The text of a key; the language is fixed for the process, so labels are filled once when built.
+// The text of a key. The language cannot change during a battle (the lobby is where it is set,
+// and the scene is built anew for each one), so labels are filled once when built.
 std::string Localized(const char* key) { return LocalizationManager::Instance().LocalizedText(key); }
 
 engine::Button& AddButton(SceneObject& parent, const char* name, const char* sprite, const std::string& label) {

@@ -147,37 +147,33 @@ void Actor::OnCreated() {
 }
 
 void Actor::StartUp() {
-    // 1. The agent only steers: the actor turns and moves itself (nothing moves twice).
+    // The agent only steers: the actor turns and moves itself (nothing moves twice).
     m_Agent = GetComponent<engine::NavAgent>();
     if (m_Agent) {
         m_Agent->SetUpdateRotation(false);
         m_Agent->SetUpdatePosition(false);
     }
-    // 2.
+    // The fighter's renderers (for its flashes and fades), unless the template named them.
     if (m_Renderers.empty())
         for (engine::Renderer* r : Owner().GetComponentsInChildren<engine::Renderer>(true)) m_Renderers.emplace_back(r);
     // The flashes' slots now, so the first hit allocates nothing.
     m_FadeSequence.assign(m_Renderers.size(), engine::Sequence{});
-    // 3.
     m_CastBuilder = GetComponent<CastBuilder>();
     if (m_CastBuilder) m_CastBuilder->SetSpawnTransform(m_FirePoint.Get());
-    // 4.
     m_DamageTextGenerator = Owner().GetComponentInChildren<DamageTextGenerator>(true);
-    // 5.
     Initialize();
-    // 6.
     m_TargetLayer = TargetLayer();
-    // 7.
+    // The debug labels over the fighter show only with the log on.
     if (m_StateLog) m_StateLog->Owner().SetActive(m_EnableLog);
     if (m_DistanceLog) m_DistanceLog->Owner().SetActive(m_EnableLog);
-    // 8.
+    // The kind's extension, if one of its components is one.
     for (auto& c : Owner().Components())
         if (dynamic_cast<IActorExtenstion*>(c.get())) {
             m_Extension = c.get();
             break;
         }
     if (IActorExtenstion* ext = Extension()) ext->Initialize();
-    // 9.
+    // Aiming sees the targets and whatever stands between.
     aimingLayerMask |= int(engine::Layers::Bit(m_TargetLayer) | engine::Layers::GetMask({"Obstacles", "Wall"}));
 }
 

@@ -29,7 +29,7 @@
 #include <charconv>
 
 namespace {
-// Degrees to radians as the game has always computed it, in single precision.
+// Degrees to radians in single precision, written out: spawn spots land the same on every build.
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kMinSpawnRadius = 1.5f;
 constexpr float kMaxSpawnRadius = 4.f;
@@ -467,7 +467,7 @@ engine::SceneObject* ActorManager::CreateMinion(const EquipTileItem& item, Minio
         engine::Log::Warning("ActorManager - {0}의 Prefab이 없음", item.Id);
         return nullptr;
     }
-    // 1.
+    // A copy of the kind's template at a free spot around the hero.
     PlayerActor* hero = m_PlayerActor.Get();
     glm::vec3 around = hero ? hero->GetTransform().Position() : glm::vec3(0.f);
     engine::SceneObject* copy = engine::Instantiate(*prefab, root);
@@ -477,7 +477,7 @@ engine::SceneObject* ActorManager::CreateMinion(const EquipTileItem& item, Minio
         engine::Log::Warning("ActorManager - {0}에 MinionActor가 없음", prefab->Name());
         return copy;
     }
-    // 2.
+    // On the hero's side, appearing, and in or out of battle as the stage is.
     minion->minionId = item.Id;
     minion->SetPause(false);
     minion->UnitType = type;
@@ -485,22 +485,21 @@ engine::SceneObject* ActorManager::CreateMinion(const EquipTileItem& item, Minio
     minion->Appear();
     minion->NonBattleMode(m_IsBattleMode);
     minion->SetAvoidancePriority(NextAvoidancePriority());
-    // 3.
+    // The main minion is marked, at its top level and a little larger.
     minion->ActiveMainMinionParticle(isMainMinion);
     minion->m_IsMainMinion = isMainMinion;
     if (isMainMinion) {
         minion->LevelUpMax();
         copy->GetTransform().SetLocalScale(glm::vec3(1.15f));
     }
-    // 4.
     ++m_CurrMinionCount;
     BroadcastMinionCount();
-    // 5.
+    // The run's upgrades of its kind so far.
     const bool warrior = type == MinionUnitType::Warrior;
     minion->stat = (warrior ? m_WarriorMinionStat : m_ArcherMinionStat).Copy();
     (warrior ? m_WarriorActors : m_ArcherActors).emplace_back(minion);
     minion->Upgrade(minion->stat);
-    // 6.
+    // Its revive tile in the strip.
     if (engine::SceneObject* strip = m_MinionRegenProgress.Get()) {
         engine::SceneObject* tile = engine::Instantiate(MinionRegenIconTemplate(), strip);
         // Tiles line up left to right in the order the minions came.
@@ -514,7 +513,6 @@ engine::SceneObject* ActorManager::CreateMinion(const EquipTileItem& item, Minio
             minion->AssignRegenIcon(icon);
         }
     }
-    // 7.
     return copy;
 }
 
@@ -580,7 +578,8 @@ void ActorManager::UpgradeMinion(MinionUpgradeOption option, float ratio) {
     MinionActor::Stat& a = m_ArcherMinionStat;
     switch (option) {
         case MinionUpgradeOption::AttackUp:
-        // The attack-speed card raises the power, as it always has.
+        // The attack-speed card raises the minions' power like the attack card: their attack speed
+        // stays what their equipment makes it.
         case MinionUpgradeOption::AttackSpeed: w.PowerUpRatio += ratio; a.PowerUpRatio += ratio; break;
         case MinionUpgradeOption::HealthUp: w.HealthUpRatio += ratio; a.HealthUpRatio += ratio; break;
         case MinionUpgradeOption::CriticalDamage: w.CriticalDamageRatio += ratio; a.CriticalDamageRatio += ratio; break;

@@ -50,14 +50,14 @@ void CastBuilder::Build() {
     static const int enemyLayer = engine::Layers::NameToLayer("Enemy");
     const bool enemySide = Owner().Layer() == enemyLayer;
     for (const TR& tr : GetAllFirePoints()) {
-        // 1. The fire point is applied local to the spawn transform itself, so a shot starts
-        //    its local z ahead of the fire point.
+        // The fire point is applied local to the spawn transform itself, so a shot starts its
+        // local z ahead of the fire point.
         engine::SceneObject* copy = engine::Instantiate(*prefab, spawn);
         if (!copy) continue;
         copy->GetTransform().SetLocalPosition(tr.position);
         copy->GetTransform().SetLocalRotation(tr.rotation);
         copy->SetParent(nullptr, true);
-        // 2.
+        // The caster's numbers go with the cast.
         if (MagicCast* cast = copy->GetComponent<MagicCast>()) {
             cast->Damage = m_Damage;
             cast->CriticalProb = m_CriticalProb;
@@ -66,10 +66,10 @@ void CastBuilder::Build() {
             cast->UseHeadShotAttack = m_HeadShotAttack;
             cast->Activate();
         }
-        // 3. The landing point moves half a unit along each copy and stays moved.
+        // The landing point moves half a unit along each copy and stays moved.
         const engine::Transform& ct = copy->GetTransform();
         m_TargetPosition += ct.Rotation() * (ct.LossyScale() * glm::vec3(0.f, 0.f, 0.5f));
-        // 4.
+        // The flight: from here to the landing point, with the builder's bounce, guide and pierce.
         ProjectileMover* mover = copy->GetComponent<ProjectileMover>();
         if (mover) {
             mover->startPosition = ct.Position();
@@ -82,7 +82,7 @@ void CastBuilder::Build() {
             }
             mover->m_UsePiercing = m_UsePiercing;
         }
-        // 5. The copy and everything below it go on the side's attack layer.
+        // The copy and everything below it go on the side's attack layer.
         bool noCollision = mover && mover->m_IgnoreCollision;
         const char* layer = enemySide ? (noCollision ? "EnemyAttackNoCollision" : "EnemyAttack")
                                       : (noCollision ? "AllyAttackNoCollision" : "AllyAttack");

@@ -98,11 +98,7 @@ protected:
     }
 
     // A fresh database of the game's schema with these row files; none: the game's own rows.
-    void Load(const std::vector<std::string>& rowFiles) {
-        auto schema = engine::Assets::LoadText("data/schema.json");
-        ASSERT_TRUE(schema);
-        engine::TableDatabase::SetInstance(engine::TableDatabase::FromJson(*schema, rowFiles));
-    }
+    void Load(const std::vector<std::string>& rowFiles) { testing_support::LoadGameDatabase(rowFiles); }
     void LoadCards(const std::vector<std::string>& rows) { Load({Rows("CardList", rows)}); }
 
     void Record(const std::string& key) {

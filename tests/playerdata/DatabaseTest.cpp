@@ -34,8 +34,7 @@ protected:
     }
     // A new process: the defaults in memory, nothing read yet.
     void Fresh() {
-        auto schema = engine::Assets::LoadText("data/schema.json");
-        engine::TableDatabase::SetInstance(engine::TableDatabase::FromJson(*schema, {kAccount, kWeapons}));
+        testing_support::LoadGameDatabase({kAccount, kWeapons});
         Database::ResetLoadStateForTests();
     }
     static E_UserInfo* Account() { return E_UserInfo::GetEntity(0); }

@@ -83,11 +83,7 @@ protected:
     }
 
     // A fresh database of the game's schema with these row files (the asset's row format).
-    void Load(const std::vector<std::string>& rowFiles) {
-        auto schema = engine::Assets::LoadText("data/schema.json");
-        ASSERT_TRUE(schema);
-        engine::TableDatabase::SetInstance(engine::TableDatabase::FromJson(*schema, rowFiles));
-    }
+    void Load(const std::vector<std::string>& rowFiles) { testing_support::LoadGameDatabase(rowFiles); }
 
     // Templates named like the rows' prefab names, each with the component of its kind.
     template <class C>

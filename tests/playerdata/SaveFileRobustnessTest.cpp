@@ -36,8 +36,7 @@ protected:
         EngineTest::TearDown();
     }
     void Fresh() {
-        auto schema = engine::Assets::LoadText("data/schema.json");
-        engine::TableDatabase::SetInstance(engine::TableDatabase::FromJson(*schema, {kAccount}));
+        testing_support::LoadGameDatabase({kAccount});
         Database::ResetLoadStateForTests();
     }
     static E_UserInfo* Account() { return E_UserInfo::GetEntity(0); }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/db/TableDatabase.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
@@ -25,6 +27,12 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_Path, ec);
+}
+
+void LoadGameDatabase(const std::vector<std::string>& rowFiles) {
+    auto schema = engine::Assets::LoadText("data/schema.json");
+    ASSERT_TRUE(schema) << "the game's table schema";
+    engine::TableDatabase::SetInstance(engine::TableDatabase::FromJson(*schema, rowFiles));
 }
 
 void EngineTest::SetUp() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
@@ -22,6 +23,10 @@ public:
 private:
     std::string m_Path;
 };
+
+// Makes a fresh table database of the game's schema, holding these row files (in the rows'
+// asset format), the current one; a schema that cannot be read fails the test.
+void LoadGameDatabase(const std::vector<std::string>& rowFiles);
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Assets.h"
 #include "tables/AllTables.h"
+#include "tests/support/TestSupport.h"
 
 using engine::EntityId;
 
@@ -27,10 +28,7 @@ const char* kRows[] = {
 class RowClassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto schema = engine::Assets::LoadText("data/schema.json");
-        ASSERT_TRUE(schema);
-        engine::TableDatabase::SetInstance(
-            engine::TableDatabase::FromJson(*schema, {kRows[0], kRows[1], kRows[2]}));
+        testing_support::LoadGameDatabase({kRows[0], kRows[1], kRows[2]});
     }
     void TearDown() override { engine::TableDatabase::ResetInstance(); }
 };
@@ -199,8 +197,7 @@ TEST_F(RowClassTest, DeletedRowsAreMarkedAndRefuseReads) {
 
 TEST_F(RowClassTest, CachesFetchTheCurrentTablesAfterTheDatabaseIsReplaced) {
     engine::IntColumn* gold = &E_UserInfo::_f_gold();
-    auto schema = engine::Assets::LoadText("data/schema.json");
-    engine::TableDatabase::SetInstance(engine::TableDatabase::FromJson(*schema, {kRows[0]}));
+    testing_support::LoadGameDatabase({kRows[0]});
     EXPECT_EQ(E_UserInfo::MetaDefault(), engine::TableDatabase::Instance().TableByName("UserInfo"));
     EXPECT_EQ(E_UserInfo::GetEntity(0)->f_gold(), 500);
     EXPECT_EQ(&E_UserInfo::_f_gold().Table(), E_UserInfo::MetaDefault());

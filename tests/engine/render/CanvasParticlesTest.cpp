@@ -2,14 +2,12 @@
 // the world view while their UiParticles graphic is active.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/fx/FxSystem.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/UiParticles.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/CanvasPixels.h"
 #include "tests/support/OffscreenCanvas.h"
 #include "tests/support/TestSupport.h"
 
@@ -38,22 +36,8 @@ protected:
         engine->afterRender = [&] { graphics.SaveScreenshot(path); };
         Step();
         engine->afterRender = nullptr;
-        SDL_Surface* s = IMG_Load(path.c_str());
-        if (!s) return -1;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        float k = graphics.CanvasScale();
-        int x0 = int((centre.x - size.x / 2) * k), x1 = int((centre.x + size.x / 2) * k);
-        int y0 = int(graphics.PixelHeight() - (centre.y + size.y / 2) * k);
-        int y1 = int(graphics.PixelHeight() - (centre.y - size.y / 2) * k);
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(rgba->h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(rgba->w, x1); ++x) {
-                const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-                if (p[0] > 150 && p[1] < 80 && p[2] < 80) ++n;
-            }
-        SDL_FreeSurface(rgba);
-        SDL_FreeSurface(s);
-        return n;
+        return testing_support::CountCanvasPixels(path, graphics, centre, size,
+                                                  [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; });
     }
     Graphics graphics;
 };

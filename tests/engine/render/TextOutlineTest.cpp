@@ -1,12 +1,10 @@
 // A text's outline is drawn around its glyphs in the outline colour, only when it has one.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/CanvasPixels.h"
 #include "tests/support/OffscreenCanvas.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,22 +28,8 @@ protected:
     }
     // Dark pixels in a canvas rectangle of the saved picture.
     int DarkPixels(const std::string& path, glm::vec2 centre, glm::vec2 size) {
-        SDL_Surface* s = IMG_Load(path.c_str());
-        if (!s) return -1;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        float k = graphics.CanvasScale();
-        int x0 = int((centre.x - size.x / 2) * k), x1 = int((centre.x + size.x / 2) * k);
-        int y0 = int(graphics.PixelHeight() - (centre.y + size.y / 2) * k);
-        int y1 = int(graphics.PixelHeight() - (centre.y - size.y / 2) * k);
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(rgba->h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(rgba->w, x1); ++x) {
-                const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-                if (p[0] < 40 && p[1] < 40 && p[2] < 40) ++n;
-            }
-        SDL_FreeSurface(rgba);
-        SDL_FreeSurface(s);
-        return n;
+        return testing_support::CountCanvasPixels(path, graphics, centre, size,
+                                                  [](int r, int g, int b) { return r < 40 && g < 40 && b < 40; });
     }
     Graphics graphics;
 };
