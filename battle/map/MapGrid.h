@@ -29,6 +29,9 @@ public:
     std::vector<MapCell>& GetMapCellList() { return _mapCells; }
     // Strictly inside the bounds widened by `margin`; coord.y is a point's z.
     bool IsInGrid(glm::vec2 coord, float margin) const;
+    // The cells' outer edges: x and z of the lowest and the highest corner.
+    glm::vec2 MinCorner() const { return {_minX, _minY}; }
+    glm::vec2 MaxCorner() const { return {_maxX, _maxY}; }
 
     int rows() const { return _rows; }
     int cols() const { return _cols; }

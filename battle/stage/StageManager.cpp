@@ -220,6 +220,19 @@ void StageManager::LoadStageData(int minorStage) {
     }
     if (Kelvane::Door* door = m_NextStageDoor.Get()) door->ShowBossMark(m_NextStageType == Type::BOSS);
     m_LoadFromSaveData = false;
+    FitCameraToRoom();
+}
+
+void StageManager::FitCameraToRoom() {
+    // The far wall (its door and torches) stands this deep beyond the top bound.
+    constexpr float kFarWallDepth = 0.6f;
+    Kelvane::StagePixelLoader* loader = m_StagePixelLoader.Get();
+    Kelvane::MapGrid* grid = loader ? loader->mapGrid() : nullptr;
+    MainCameraController* camera = MainCameraController::Instance();
+    if (!grid || !camera || grid->MinCorner().x > grid->MaxCorner().x) return;  // no grid built yet
+    float top = grid->cellSize().y * static_cast<float>(grid->rows());
+    if (engine::SceneObject* bound = BoundTop.Get()) top = bound->GetTransform().Position().z;
+    camera->FitToRoom(grid->MinCorner(), {grid->MaxCorner().x, top + kFarWallDepth});
 }
 
 void StageManager::MakeTutorialStage() {

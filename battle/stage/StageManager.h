@@ -121,6 +121,8 @@ private:
     void LoadNextStage();
     engine::Routine LoadRoutine(int minorStage);
     void LoadStageData(int minorStage);
+    // The camera keeps to the room just built: its floor and the far wall with the door.
+    void FitCameraToRoom();
     void MakeTutorialStage();
     void MakeNormalStage(int minorStage, StageEnemyData& data);
     void MakeBossStage(int minorStage, StageEnemyData& data);

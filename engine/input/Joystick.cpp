@@ -101,8 +101,12 @@ void Joystick::Draw(Graphics& graphics) const {
     float s = graphics.CanvasScale();
     auto px = [&](glm::vec2 c) { return glm::vec2(c.x * s, float(graphics.PixelHeight()) - c.y * s); };
     glm::vec2 base = px(m_Base);
-    draw::FillCircle(graphics.Renderer(), base, m_Radius * s, m_BaseColor);
-    draw::Ring(graphics.Renderer(), base, m_Radius * s, std::max(2.f, 4.f * s), Color(1, 1, 1, m_BaseColor.a * 2.f));
+    const float fade = m_Held ? 1.f : std::clamp(m_IdleAlpha, 0.f, 1.f);
+    Color fill = m_BaseColor;
+    fill.a *= fade;
+    draw::FillCircle(graphics.Renderer(), base, m_Radius * s, fill);
+    draw::Ring(graphics.Renderer(), base, m_Radius * s, std::max(2.f, 4.f * s), Color(1, 1, 1, std::min(1.f, fill.a * 2.f)));
+    if (!m_Held) return;
     glm::vec2 knob = px(m_Base + m_Axes * m_Radius);
     draw::FillCircle(graphics.Renderer(), knob, m_Radius * 0.42f * s, m_KnobColor);
 }

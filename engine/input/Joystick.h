@@ -31,6 +31,9 @@ public:
     bool m_Visible = true;
     Color m_BaseColor{1.f, 1.f, 1.f, 0.18f};
     Color m_KnobColor{1.f, 1.f, 1.f, 0.55f};
+    // At rest the stick is only a faint mark of where to press: no knob, the base this much
+    // as opaque as while held, so a let-go stick never reads as still pressed.
+    float m_IdleAlpha = 0.5f;             ///< [Limit: 0..1]
 
     float Horizontal() const { return m_Axes.x; }
     float Vertical() const { return m_Axes.y; }
@@ -69,6 +72,7 @@ public:
         v("m_Visible", m_Visible);
         v("m_BaseColor", m_BaseColor);
         v("m_KnobColor", m_KnobColor);
+        v("m_IdleAlpha", m_IdleAlpha);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -38,8 +39,21 @@ float VirtualCamera::EffectiveOrthographicSize() const {
     return m_OrthographicSize;
 }
 
+void VirtualCamera::SetLimits(glm::vec2 min, glm::vec2 max) {
+    m_LimitMin = glm::min(min, max);
+    m_LimitMax = glm::max(min, max);
+    m_Limited = true;
+}
+
+glm::vec3 VirtualCamera::Limited(glm::vec3 p) const {
+    if (!m_Limited) return p;
+    p.x = std::clamp(p.x, m_LimitMin.x, m_LimitMax.x);
+    p.z = std::clamp(p.z, m_LimitMin.y, m_LimitMax.y);
+    return p;
+}
+
 void VirtualCamera::SnapToTarget() {
-    if (SceneObject* f = m_Follow.Get()) m_Position = f->GetTransform().Position() + m_FollowOffset;
+    if (SceneObject* f = m_Follow.Get()) m_Position = Limited(f->GetTransform().Position() + m_FollowOffset);
     else m_Position = GetTransform().Position();
     m_Placed = true;
     GetTransform().SetPosition(m_Position);
@@ -73,7 +87,7 @@ void VirtualCamera::LateTick() {
     float dt = Time::deltaTime();
     if (!m_Placed) SnapToTarget();
     if (SceneObject* f = m_Follow.Get()) {
-        glm::vec3 goal = f->GetTransform().Position() + m_FollowOffset;
+        glm::vec3 goal = Limited(f->GetTransform().Position() + m_FollowOffset);
         glm::vec3 gap = goal - m_Position;
         m_Position += glm::vec3(Damp(gap.x, m_Damping.x, dt), Damp(gap.y, m_Damping.y, dt), Damp(gap.z, m_Damping.z, dt));
     }

@@ -57,6 +57,12 @@ public:
     void SnapToTarget();
     // The rig's damped position, before noise.
     glm::vec3 RigPosition() const { return m_Position; }
+    // Keeps the rig's x within [min.x, max.x] and its z within [min.y, max.y] (a room's edges
+    // the view must not pass); the follow goal is held inside, so the rig glides to the edge
+    // and stops there. Equal ends hold the axis still; swapped ends are taken in order.
+    void SetLimits(glm::vec2 min, glm::vec2 max);
+    void ClearLimits() { m_Limited = false; }
+    bool HasLimits() const { return m_Limited; }
 
     void StartUp() override;
     void LateTick() override;
@@ -81,7 +87,10 @@ public:
 
 private:
     void Drive(Camera& camera, const glm::vec3& noise);
+    glm::vec3 Limited(glm::vec3 p) const;
     glm::vec3 m_Position{0.f};
+    glm::vec2 m_LimitMin{0.f}, m_LimitMax{0.f};
+    bool m_Limited = false;
     bool m_Placed = false;
 };
 

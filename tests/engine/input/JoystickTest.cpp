@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/Haptics.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/OffscreenCanvas.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -210,6 +214,37 @@ TEST(HapticsTest, RecordsEveryRequest) {
     EXPECT_EQ(Haptics::Calls(), (std::vector<HapticType>{HapticType::Light, HapticType::Medium, HapticType::Failure, HapticType::Medium}));
     EXPECT_EQ(backend.n, 3);
     Haptics::ClearCalls();
+}
+
+// The stick as drawn: held, a bright knob under the finger on its base; let go, only a faint
+// base at its rest spot, so it never reads as still pressed.
+class JoystickDrawTest : public testing_support::WithOffscreenCanvas<JoystickTest> {
+protected:
+    // The brightest channel of the pixel at a canvas point in the next frame drawn.
+    float BrightnessAt(const std::string& file, glm::vec2 canvas) {
+        if (!ShootNext(file)) return -1.f;
+        auto shot = Texture2D::LoadPNG(dir->File(file));
+        if (!shot) return -1.f;
+        // Row 0 is the bottom, as canvas y; the 540 x 960 surface is the canvas at half scale.
+        Color c = shot->GetPixel(int(canvas.x * 0.5f), int(canvas.y * 0.5f));
+        return std::max({c.r, c.g, c.b});
+    }
+};
+
+TEST_F(JoystickDrawTest, ALetGoStickIsAFaintBaseWithoutItsKnob) {
+    stick->m_Center = {540, 400};
+    stick->m_Floating = false;
+    float empty = BrightnessAt("empty.png", {540, 1400});  // far from the stick: the bare background
+    float idle = BrightnessAt("idle.png", {540, 400});
+    Input::PointerDown({540, 400});
+    float held = BrightnessAt("held.png", {540, 400});
+    Input::PointerUp({540, 400});
+    Step();
+    float letGo = BrightnessAt("let_go.png", {540, 400});
+    ASSERT_GE(empty, 0.f) << "no picture";
+    EXPECT_GT(idle, empty) << "the resting stick still shows where to press";
+    EXPECT_GT(held, idle + 0.2f) << "the knob is drawn while held";
+    EXPECT_NEAR(letGo, idle, 0.02f) << "let go, it is the faint resting stick again";
 }
 
 }  // namespace

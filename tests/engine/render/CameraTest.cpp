@@ -66,6 +66,30 @@ TEST_F(CameraTest, FollowsWithDampingAndDrivesTheMainCamera) {
     EXPECT_EQ(camera->GetTransform().Position(), held);
 }
 
+TEST_F(CameraTest, LimitsHoldTheRigInsideTheRoomAndItsSnap) {
+    rig->m_Damping = {0, 0, 0};
+    rig->SetLimits({3, 10}, {-1, 4});  // given in any order
+    target->GetTransform().SetPosition({20, 0, 30});
+    Step();
+    EXPECT_EQ(camera->GetTransform().Position(), glm::vec3(3, 20, 10)) << "the start is held too";
+    // Inside the limits the rig follows as before.
+    target->GetTransform().SetPosition({1, 0, 8});
+    Step();
+    EXPECT_EQ(rig->RigPosition(), glm::vec3(1, 20, 6));
+    target->GetTransform().SetPosition({-9, 0, -9});
+    rig->SnapToTarget();
+    EXPECT_EQ(rig->RigPosition(), glm::vec3(-1, 20, 4));
+    // Equal ends hold an axis still; clearing frees both again.
+    rig->SetLimits({0, 4}, {0, 10});
+    target->GetTransform().SetPosition({5, 0, 5});
+    Step();
+    EXPECT_EQ(rig->RigPosition(), glm::vec3(0, 20, 4));
+    rig->ClearLimits();
+    EXPECT_FALSE(rig->HasLimits());
+    Step();
+    EXPECT_EQ(rig->RigPosition(), glm::vec3(5, 20, 3));
+}
+
 TEST_F(CameraTest, NoiseShakesDeterministicallyAndStopsAtZeroGain) {
     Step();
     glm::vec3 rest = camera->GetTransform().Position();
