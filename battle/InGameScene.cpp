@@ -303,6 +303,14 @@ void BuildInGameScene(engine::Scene& scene) {
     SceneObject& pauseCanvas = UiBuild::Canvas(scene, "PauseCanvas", 450);
     SceneObject& pauseObj = UiBuild::Fill(pauseCanvas, "PauseView");
     UiBuild::AddImage(pauseObj, Color::Clear());
+    // The list of used cards is the pause screen's panel: over its dim, under its title and buttons.
+    if (cards.usedCards) {
+        SceneObject& usedList = cards.usedCards->Owner();
+        usedList.SetParent(&pauseObj, false);
+        usedList.SetAsFirstSibling();
+        // It first starts when the pause screen first opens, and then it is to be seen.
+        cards.usedCards->m_StartWithActive = true;
+    }
     auto* pause = pauseObj.AddComponent<PauseView>();
     pause->m_StartWithActive = false;
     UiBuild::AddLabel(UiBuild::Centered(pauseObj, "Title", kCenter, {}, {}), Localized("INGAME_PAUSE_TITLE"), 40, Color::White());

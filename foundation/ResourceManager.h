@@ -23,6 +23,7 @@ public:
         v("m_MissionUseHeartIcon", m_MissionUseHeartIcon);
         v("m_MissionMissionIcon", m_MissionMissionIcon);
         v("m_MissionReachLevelIcon", m_MissionReachLevelIcon);
+        v("m_MissionUseCardIcon", m_MissionUseCardIcon);
         v("m_MissionDefaultIcon", m_MissionDefaultIcon);
     }
 
@@ -44,6 +45,7 @@ public:
     std::string m_MissionUseHeartIcon;
     std::string m_MissionMissionIcon;
     std::string m_MissionReachLevelIcon;
+    std::string m_MissionUseCardIcon;  // the card-use missions, which the other kinds do not cover
     std::string m_MissionDefaultIcon;
 
 private:

@@ -48,6 +48,7 @@ void PlaceServices(engine::Scene& scene) {
     resources->m_MissionUseHeartIcon = "mission_use_heart";
     resources->m_MissionMissionIcon = "mission_mission";
     resources->m_MissionReachLevelIcon = "mission_reach_level";
+    resources->m_MissionUseCardIcon = "mission_use_card";
     resources->m_MissionDefaultIcon = "mission_default";
     scene.CreateObject("MissionDatabaseManager").AddComponent<MissionDatabaseManager>();
 }

@@ -184,7 +184,7 @@ def widgets():
     rounded("button_green", 240, 96, hexc("27ae60"), hexc("146b3a"), 24)
     rounded("button_red", 240, 96, hexc("e0533d"), hexc("8c2a1c"), 24)
     rounded("button_grey", 240, 96, hexc("7f8c8d"), hexc("4d5656"), 24)
-    rounded("panel", 256, 256, hexc("2b3040", 0.97), hexc("8b93a8"), 28, 6, 0.15)
+    rounded("panel", 256, 256, hexc("2b3040"), hexc("8b93a8"), 28, 6, 0.15)
     rounded("panel_dark", 256, 256, hexc("151821", 0.92), hexc("3c4254"), 20, 4, 0.0)
     rounded("toast", 256, 96, hexc("111318", 0.9), hexc("5c6378"), 40, 3, 0.0)
     rounded("toggle_on", 160, 80, hexc("2ecc71"), hexc("1e8449"), 40, 4, 0.15)
@@ -368,6 +368,11 @@ def lobby_pictures():
         c.shape(lambda x, y, k=k: sd_polygon(x, y, [(48, 22 + k * 22), (72, 44 + k * 22), (62, 50 + k * 22), (48, 36 + k * 22),
                                                     (34, 50 + k * 22), (24, 44 + k * 22)]), WHITE)
     c.save("mission_reach_level")
+    c = disc("6c5ce7")  # use cards: two cards fanned, the front one with a star
+    c.shape(lambda x, y: sd_polygon(x, y, [(22, 30), (50, 20), (62, 64), (34, 74)]), hexc("b9a8ff"), DARK, 3)
+    c.shape(lambda x, y: sd_round_rect(x, y, 58, 52, 16, 24, 4), WHITE, DARK, 3)
+    c.shape(lambda x, y: sd_polygon(x, y, glyph_star(58, 53, 11, 5)), hexc("ffd84a"), DARK, 2)
+    c.save("mission_use_card")
     c = disc("7f8c8d")  # anything else: a dot
     c.shape(lambda x, y: sd_circle(x, y, 48, 48, 12), WHITE)
     c.save("mission_default")

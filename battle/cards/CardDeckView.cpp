@@ -117,6 +117,14 @@ void CardDeckButton::NotifyRemaining(bool value) {
 
 // ---------------------------------------------------------------- used cards
 
+void UsedCardView::Show(bool value) {
+    VoView::Show(value);
+    if (SceneObject* notice = m_EmptyNotice.Get()) {
+        SceneObject* content = m_Content.Get();
+        notice->SetActive(value && (!content || content->ChildCount() == 0));
+    }
+}
+
 void UsedCardView::AddCard(const std::shared_ptr<MiniCard>& miniCard) {
     SceneObject* prefab = TemplateRegistry::Instance().Get(m_MiniCardPrefab);
     SceneObject* content = m_Content.Get();
@@ -125,6 +133,7 @@ void UsedCardView::AddCard(const std::shared_ptr<MiniCard>& miniCard) {
     int row = static_cast<int>(parent.ChildCount());
     SceneObject* copy = Instantiate(*prefab, &parent);
     if (!copy) return;
+    if (SceneObject* notice = m_EmptyNotice.Get()) notice->SetActive(false);
     copy->GetTransform().SetLocalScale(glm::vec3(1.f));
     // One line per card, top down, in order of use.
     if (auto* rt = copy->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, -m_RowHeight * static_cast<float>(row)});

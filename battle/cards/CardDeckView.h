@@ -103,16 +103,20 @@ class UsedCardView : public engine::ComponentT<UsedCardView, VoView> {
 public:
     void AddCard(const std::shared_ptr<MiniCard>& miniCard);
     void RemoveAll() {}
+    // The base show; an empty list says so instead of being an empty panel.
+    void Show(bool value) override;
 
     template <class V>
     void Fields(V& v) {
         VoView::Fields(v);
         v("m_Content", m_Content);
+        v("m_EmptyNotice", m_EmptyNotice);
     }
 
     std::string m_MiniCardPrefab = "MiniCard";  // template name
     float m_RowHeight = 104;                      ///< [Units: canvas units] one line of the list
     engine::Ref<engine::SceneObject> m_Content;
+    engine::Ref<engine::SceneObject> m_EmptyNotice;  // "no card used yet", shown while the list is empty
     engine::Ref<CardManager> m_CardManager;
 };
 

@@ -230,6 +230,15 @@ CardHud BuildCardHud(engine::Scene& scene, SceneObject& canvas) {
     SceneObject& content = UiBuild::Rect(usedObj, "Content", {0, 0}, {1, 1}, {0.5f, 1}, {0, -30}, {-40, -60});
     auto* used = usedObj.AddComponent<UsedCardView>();
     used->m_Content.Reset(&content);
+    auto* empty = UiBuild::Centered(usedObj, "EmptyNotice", {0.5f, 0.5f}, {0, 40}, {700, 200}).AddComponent<LocalizedText>();
+    empty->SetFontSize(40);
+    empty->SetWrap(true);
+    empty->FitDownTo(0.7f);
+    empty->SetRaycastTarget(false);
+    empty->SetColor(engine::Color(0.8f, 0.83f, 0.9f, 1));
+    empty->SetLocalizationKey("INGAME_PAUSE_NO_USED_CARD");
+    empty->SetText(LocalizationManager::Instance().LocalizedText("INGAME_PAUSE_NO_USED_CARD"));
+    used->m_EmptyNotice.Reset(&empty->Owner());
     used->m_StartWithActive = false;
     hud.usedCards = used;
 
@@ -259,7 +268,8 @@ CardHud BuildCardHud(engine::Scene& scene, SceneObject& canvas) {
     message->SetBold(true);
     message->SetRaycastTarget(false);
     SceneObject& root = UiBuild::Centered(screen, "CandidateCards", {0.5f, 0.5f}, {0, 40}, {1080, 600});
-    root.GetTransform().SetLocalScale(glm::vec3(1.6f));
+    // As large as lets a picked outer candidate (1.62 times its size) stay whole on the screen.
+    root.GetTransform().SetLocalScale(glm::vec3(1.42f));
     auto* choice = scene.CreateObject("CardSelectionViewController").AddComponent<CardSelectionViewController>();
     for (int i = 0; i < 3; ++i)
         choice->m_SlotTransform.emplace_back(

@@ -1,5 +1,6 @@
 #include "battle/enemies/EnemyTemplate.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "battle/actors/FighterBody.h"
@@ -36,6 +37,13 @@ using namespace engine;
 
 namespace EnemyTemplate {
 
+float LabelSize(float bodySize) {
+    // A third of the body, but never under the height two letters stay readable at on a
+    // 540 x 960 window (about 13 pixels): the small kinds (bats and their young) would be smudges.
+    constexpr float kReadableLabel = 0.28f;
+    return std::max(bodySize * 0.3f, kReadableLabel);
+}
+
 void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
     root.SetTag("Enemy");
     root.SetLayer(Layers::NameToLayer("Enemy"));
@@ -56,7 +64,7 @@ void Dress(SceneObject& root, EnemyActor& fighter, const Look& look) {
     shape->m_OutlineColor = Color(0.06f, 0.06f, 0.09f, 1);
     shape->m_ShowFacing = true;
     shape->m_Label = look.label;
-    shape->m_LabelSize = look.size * 0.3f;
+    shape->m_LabelSize = LabelSize(look.size);
     shape->SetSortingOrder(20);
     if (auto* old = root.GetComponentExact<SpriteRenderer>()) old->SetEnabled(false);
     if (auto* lookComponent = root.GetComponent<FighterLook>()) lookComponent->m_Body.Reset(shape);

@@ -21,6 +21,9 @@ struct Look {
     std::string animator = "animators/enemy_melee";
 };
 
+// The height of the letters on a body of that size (world units).
+float LabelSize(float bodySize);
+
 // Dresses `root` as an enemy and returns its fighter (added as `Fighter` unless it has one).
 template <class Fighter = EnemyActor>
 Fighter& Build(engine::SceneObject& root, const Look& look);

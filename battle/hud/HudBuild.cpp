@@ -19,8 +19,10 @@ using UiBuild::Centered;
 
 namespace HudBuild {
 namespace {
-const Color kPanel = Color::FromRGBA8(30, 38, 58, 235);
-const Color kStrip = Color::FromRGBA8(16, 22, 36, 220);
+// Panels and the header strip are opaque: the field behind a run-end panel is over, and what the
+// header covers is out of the play area, so neither may show through as if still in play.
+const Color kPanel = Color::FromRGBA8(30, 38, 58);
+const Color kStrip = Color::FromRGBA8(16, 22, 36);
 const Color kGold = Color::FromRGBA8(255, 210, 70);
 const Color kShade = Color::FromRGBA8(0, 0, 0, 170);
 

@@ -279,7 +279,7 @@ EquipPopupView& BuildPopupOn(SceneObject& root) {
     popup->m_UpgradeDescriptionText.Reset(&description.Owner());
 
     // The list: five columns of tiles in a scroll view.
-    SceneObject& view = Box(panel, "List", {0, -420}, {950, 900});
+    SceneObject& view = Box(panel, "List", {0, -400}, {950, 860});  // inside the face, clear of its frame
     UiBuild::AddImage(view, Color(0, 0, 0, 0.25f));
     view.AddComponent<RectMask>();
     auto* scroll = view.AddComponent<ScrollRect>();

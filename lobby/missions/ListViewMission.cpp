@@ -41,6 +41,7 @@ std::string ListViewMissionItemComponent::GetIconContentFromType(const std::stri
     if (category == "EQUIP_FUSE") return r->m_MissionFuseEquipIcon;
     if (category == "STAGE_CLEAR" || category == "CLEAR_A_STAGE" || category == "CLEAR_MINOR_STAGE")
         return r->m_MissionStageClearIcon;
+    if (category == "USE_CARD") return r->m_MissionUseCardIcon;
     return r->m_MissionDefaultIcon;
 }
 

@@ -6,6 +6,8 @@
 #include "battle/InGameScene.h"
 #include "battle/actors/ActorManager.h"
 #include "battle/actors/PlayerActor.h"
+#include "battle/cards/CardDatabase.h"
+#include "battle/cards/CardDeckView.h"
 #include "battle/hud/StageProgressBar.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Engine.h"
@@ -148,6 +150,42 @@ TEST_F(InGameSceneTest, ADamagedSceneFileIsRefusedWithAClearErrorAndTheBattleSti
         EXPECT_NE(PauseTitle(Scene())->fontSize(), shippedTitleSize);
         ASSERT_NE(PlayerActor::Instance(), nullptr);
     }
+}
+
+// The pause screen's panel is the list of cards used in this run, drawn over the screen's dim and
+// under its title and buttons; while no card was used it says so instead of standing empty.
+TEST_F(InGameSceneTest, ThePauseScreenShowsTheUsedCardsOrSaysThereAreNone) {
+    engine->Scenes().LoadScene("2.InGame");
+    StepFrames(3);
+    ASSERT_EQ(engine->Scenes().ActiveSceneName(), "2.InGame");
+    auto* game = Scene().FindObjectOfType<GameManager>(true);
+    auto* used = Scene().FindObjectOfType<UsedCardView>(true);
+    ASSERT_TRUE(game && used && used->m_EmptyNotice.Get());
+    engine::SceneObject* pause = Scene().Find("PauseCanvas/PauseView");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(used->Owner().Parent(), pause);
+    EXPECT_EQ(used->Owner().SiblingIndex(), 0) << "drawn before the title and the buttons";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        game->Pause();
+        StepFrames(2);
+        EXPECT_TRUE(used->Owner().ActiveInHierarchy());
+        EXPECT_TRUE(used->m_EmptyNotice.Get()->ActiveInHierarchy());
+        game->Resume();
+        StepFrames(2);
+        EXPECT_FALSE(used->Owner().ActiveInHierarchy());
+    }
+    auto all = CardDatabase::Instance().GetCardDataSourceAll();
+    ASSERT_TRUE(all && all->Count() > 0);
+    CardPtr card = (*all)[0];
+    ASSERT_TRUE(card);
+    used->AddCard(std::make_shared<MiniCard>(*card));
+    game->Pause();
+    StepFrames(2);
+    EXPECT_TRUE(used->Owner().ActiveInHierarchy());
+    EXPECT_FALSE(used->m_EmptyNotice.Get()->ActiveInHierarchy()) << "a listed card replaces the notice";
+    EXPECT_EQ(used->m_Content.Get()->ChildCount(), 1u);
+    game->Resume();
 }
 
 }  // namespace

@@ -19,10 +19,12 @@
 #include "battle/stage/LootSpawner.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/fx/FxSystem.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Culture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RewardedAds.h"
@@ -193,6 +195,35 @@ TEST_F(RunScreensTest, LevelUpWithTheSecondRowUnderTheLobbyHeader) {
     EXPECT_TRUE(levelUp.m_LevelUpStatView->m_Row2->ActiveSelf());
     EXPECT_TRUE(levelUp.CloseAvailable());
     Shoot("run_levelup.png");
+}
+
+// The run-end panels and the header strips hide what lies behind them: nothing of the field
+// shows through (the panel picture's own pixels count with the image's colour).
+TEST_F(RunScreensTest, RunEndPanelsAndTheHeaderAreOpaque) {
+    SceneObject& top = UiBuild::Canvas(Scene(), "TopCanvas", 200);
+    LevelUpView& levelUp = HudBuild::LevelUp(top);
+    HeaderViewController& lobbyHeader = HudBuild::LobbyHeader(top, &levelUp);
+    ResultPopupView& view = HudBuild::AddRunEndScreens(Scene());
+    Step();
+    auto opacity = [](SceneObject* o) {
+        Image* image = o ? o->GetComponent<Image>() : nullptr;
+        if (!image) return -1.f;
+        float a = image->color().a;
+        if (!image->sprite().empty()) {
+            auto picture = Texture2D::LoadPNG(Assets::Path("pictures/" + image->sprite() + ".png"));
+            if (!picture) return -1.f;
+            a *= picture->GetPixel(picture->width() / 2, picture->height() / 2).a;
+        }
+        return a;
+    };
+    struct Case {
+        const char* what;
+        SceneObject* panel;
+    } cases[] = {{"result", view.m_PopupView.Get()},
+                 {"revive", view.m_ContinuePopupView.Get()},
+                 {"level-up", levelUp.Owner().Find("Panel")},
+                 {"lobby header", &lobbyHeader.Owner()}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(opacity(c.panel), 1.f) << c.what;
 }
 
 }  // namespace

@@ -155,3 +155,33 @@ TEST_F(EquipLobbyTest, EachKindNameSitsUnderItsOwnTile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything on the popup's panel lies on its face, inside the frame: nothing hangs over the
+// lobby below the panel.
+TEST_F(EquipLobbyTest, ThePopupsPiecesStayOnItsPanel) {
+    OpenTab();
+    OpenPopup("weapon");
+    StepFrames(2);
+    engine::SceneObject* panel = Popup()->m_PopupView.Get();
+    ASSERT_NE(panel, nullptr);
+    auto rectOf = [](engine::SceneObject& o) {
+        auto c = o.GetComponent<engine::RectTransform>()->WorldCorners();
+        return engine::UiRect{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x),
+                              std::abs(c[2].y - c[0].y)};
+    };
+    engine::SceneObject* face = panel->Find("Face");
+    ASSERT_NE(face, nullptr);
+    const engine::UiRect inside = rectOf(*face);
+    for (const auto& child : panel->Children()) {
+        if (child.get() == face || !child->GetComponent<engine::RectTransform>() || child->Name() == "Frame") continue;
+        const engine::UiRect r = rectOf(*child);
+        EXPECT_GE(r.y, inside.y - 0.5f) << child->Name();
+        EXPECT_LE(r.yMax(), inside.yMax() + 0.5f) << child->Name();
+        EXPECT_GE(r.x, inside.x - 0.5f) << child->Name();
+        EXPECT_LE(r.xMax(), inside.xMax() + 0.5f) << child->Name();
+    }
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
+#include <filesystem>
+
+#include "engine/platform/Assets.h"
 #include "lobby/missions/MissionPopupView.h"
 #include "playerdata/MissionDatabase.h"
 #include "tables/E_ArcherInventory.h"
+#include "tables/E_Mission.h"
 #include "tables/E_MissionDaily.h"
 #include "tables/E_WarriorInventory.h"
 #include "tables/E_WeaponInventory.h"
@@ -43,6 +47,19 @@ protected:
     MissionPopupView* popup = nullptr;
     MissionButton* button = nullptr;
 };
+
+TEST_F(MissionTest, EveryKindOfMissionShownHasAPictureOfItsOwn) {
+    Open();
+    std::vector<std::string> kinds;
+    for (E_Mission* m : MissionDatabase::Instance().AllAchievementList()) kinds.push_back(m->f_type().value_or(""));
+    for (const MissionRecord& r : MissionDatabase::Instance().DailyMissionParsedList()) kinds.push_back(r.type);
+    ASSERT_FALSE(kinds.empty());
+    for (const std::string& kind : kinds) {
+        const std::string picture = ListViewMissionItemComponent::GetIconContentFromType(kind);
+        EXPECT_NE(picture, "mission_default") << kind << " shows the plain stand-in";
+        EXPECT_TRUE(std::filesystem::is_regular_file(engine::Assets::Path("pictures/" + picture + ".png"))) << picture;
+    }
+}
 
 TEST_F(MissionTest, RowsWaitingForTheirRewardComeFirstAndReceivedOnesLast) {
     Open();

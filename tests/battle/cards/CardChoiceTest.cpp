@@ -2,6 +2,8 @@
 // end once, the reveal's timing and an empty draw pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/cards/CardDatabase.h"
 #include "engine/core/Time.h"
 #include "tests/battle/cards/CardHudFixture.h"
@@ -85,6 +87,25 @@ TEST_F(CardChoiceTest, ButtonsComeAt1_6SecondsAndWaitAtTimeScaleZero) {
     EXPECT_EQ(choice().m_SelectIdx, 1);
     EXPECT_TRUE(choice().Candidate(1)->m_Outline.Get()->ActiveSelf());
     EXPECT_FALSE(choice().Candidate(0)->m_Outline.Get()->ActiveSelf());
+}
+
+// A picked candidate grows to 1.62 times its size; even the outer ones stay whole on the screen.
+TEST_F(CardChoiceTest, APickedCandidateStaysOnTheScreen) {
+    Queue(1);
+    ShowNext();
+    StepSeconds(2.f);
+    for (int i = 0; i < 3; ++i) {
+        Press(i);
+        StepSeconds(0.4f);  // the 0.2 s scale tween has ended
+        auto c = choice().Candidate(i)->Owner().GetComponent<engine::RectTransform>()->WorldCorners();
+        const float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
+        const float bottom = std::min(c[0].y, c[2].y), top = std::max(c[0].y, c[2].y);
+        EXPECT_GT(right - left, 400.f) << "candidate " << i << " is drawn at its pick size";
+        EXPECT_GE(left, 0.f) << "candidate " << i;
+        EXPECT_LE(right, 1080.f) << "candidate " << i;
+        EXPECT_GE(bottom, 0.f) << "candidate " << i;
+        EXPECT_LE(top, 1920.f) << "candidate " << i;
+    }
 }
 
 TEST_F(CardChoiceTest, FullHandOffersCloseInTheWarningColour) {

@@ -94,6 +94,9 @@ TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->m_Label.size(), 2u);
         EXPECT_TRUE(looks.insert({body->m_Sprite, body->m_Pattern, body->m_Label}).second) << "look shared";
+        // Two letters about 13 pixels high or more on a 540 x 960 window (46 pixels a unit), so even
+        // the small kinds read apart.
+        EXPECT_GE(body->m_LabelSize * 46.f, 12.5f) << "letters too small to read";
         const float size = body->m_Size.x;
         if (enemy.m_IsBoss) {
             EXPECT_GE(size, 2.f);
@@ -105,6 +108,9 @@ TEST(EnemyKinds, EveryRowKindHasItsOwnTemplateWithTheRowsNumbers) {
         SCOPED_TRACE(extra);
         ASSERT_TRUE(registry.Has(extra));
         EXPECT_NE(registry.Get(extra)->GetComponent<EnemyActor>(), nullptr);
+        FighterLook* look = registry.Get(extra)->GetComponent<FighterLook>();
+        ASSERT_TRUE(look && look->m_Body.Get());
+        EXPECT_GE(look->m_Body.Get()->m_LabelSize * 46.f, 12.5f) << "letters too small to read";
     }
     registry.Clear();
 }
