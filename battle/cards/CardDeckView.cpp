@@ -137,6 +137,8 @@ void UsedCardView::AddCard(const std::shared_ptr<MiniCard>& miniCard) {
     copy->GetTransform().SetLocalScale(glm::vec3(1.f));
     // One line per card, top down, in order of use.
     if (auto* rt = copy->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, -m_RowHeight * static_cast<float>(row)});
+    if (auto* box = parent.GetComponent<RectTransform>(); box && content)
+        box->SetSizeDelta({box->SizeDelta().x, m_RowHeight * static_cast<float>(row + 1)});
     if (CardView* view = copy->GetComponent<CardView>()) {
         view->SetCardManager(m_CardManager.Get());
         view->Init(miniCard);

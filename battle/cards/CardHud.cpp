@@ -15,6 +15,8 @@
 #include "battle/hud/Notification.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/LocalizedText.h"
@@ -88,8 +90,13 @@ void BuildMiniCard(SceneObject& root) {
     face.SetRaycastTarget(false);
     auto* view = root.AddComponent<CardView>();
     view->m_CardIcon.Reset(&Picture(root, "Icon", {0, 0.5f}, {52, 0}, {80, 80}, ""));
-    view->m_Title.Reset(&Label(root, "Title", {0, 0.5f}, {250, 20}, {300, 40}, 26, Color::White(), true));
-    view->m_Description.Reset(&Label(root, "Description", {0, 0.5f}, {430, -20}, {660, 40}, 18, Color(0.85f, 0.87f, 0.92f, 1)));
+    // Name and effect read from the left, right of the icon.
+    Text& title = Label(root, "Title", {0, 0.5f}, {420, 20}, {600, 40}, 26, Color::White(), true);
+    title.SetAlignment(engine::TextAnchor::MiddleLeft);
+    view->m_Title.Reset(&title);
+    Text& description = Label(root, "Description", {0, 0.5f}, {420, -20}, {600, 40}, 20, Color(0.85f, 0.87f, 0.92f, 1));
+    description.SetAlignment(engine::TextAnchor::MiddleLeft);
+    view->m_Description.Reset(&description);
 }
 
 engine::Button& AddButton(SceneObject& obj, const char* sprite) {
@@ -227,7 +234,13 @@ CardHud BuildCardHud(engine::Scene& scene, SceneObject& canvas) {
     // The used-card list, shown by the pause screen.
     SceneObject& usedObj = UiBuild::Centered(canvas, "UsedCardView", {0.5f, 0.5f}, {0, 0}, {800, 1100});
     UiBuild::AddImage(usedObj, Color::White(), "panel").SetRaycastTarget(false);
-    SceneObject& content = UiBuild::Rect(usedObj, "Content", {0, 0}, {1, 1}, {0.5f, 1}, {0, -30}, {-40, -60});
+    // The list runs between the pause screen's title and its buttons and scrolls past that.
+    SceneObject& viewport = UiBuild::Rect(usedObj, "Viewport", {0, 0}, {1, 1}, {0.5f, 1}, {0, -190}, {-40, -580});
+    UiBuild::AddImage(viewport, Color(0, 0, 0, 0.001f));  // takes the drag that scrolls
+    viewport.AddComponent<engine::RectMask>();
+    auto* scroll = viewport.AddComponent<engine::ScrollRect>();
+    SceneObject& content = UiBuild::Rect(viewport, "Content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    scroll->SetContent(content.GetComponent<engine::RectTransform>());
     auto* used = usedObj.AddComponent<UsedCardView>();
     used->m_Content.Reset(&content);
     auto* empty = UiBuild::Centered(usedObj, "EmptyNotice", {0.5f, 0.5f}, {0, 40}, {700, 200}).AddComponent<LocalizedText>();
@@ -269,7 +282,7 @@ CardHud BuildCardHud(engine::Scene& scene, SceneObject& canvas) {
     message->SetRaycastTarget(false);
     SceneObject& root = UiBuild::Centered(screen, "CandidateCards", {0.5f, 0.5f}, {0, 40}, {1080, 600});
     // As large as lets a picked outer candidate (1.62 times its size) stay whole on the screen.
-    root.GetTransform().SetLocalScale(glm::vec3(1.42f));
+    root.GetTransform().SetLocalScale(glm::vec3(1.38f));
     auto* choice = scene.CreateObject("CardSelectionViewController").AddComponent<CardSelectionViewController>();
     for (int i = 0; i < 3; ++i)
         choice->m_SlotTransform.emplace_back(

@@ -229,14 +229,23 @@ void Text(SDL_Renderer* r, glm::vec2 center, float height, const std::string& te
     float y0 = center.y - height * 0.5f;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    std::vector<SDL_FRect> rects;
+    // Every dot on whole pixels, its edges shared with its neighbours': a renderer that rounds
+    // fractional rectangles on its own (the software one) otherwise leaves gaps that break the
+    // letters into dots. Kept from call to call, so drawing a label allocates nothing.
+    static std::vector<SDL_FRect> rects;
+    rects.clear();
+    auto edge = [](float v) { return std::round(v); };
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph* g = FindGlyph(text[i]);
         if (!g) continue;
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
-                if (g->rows[row] & (0x10 >> col))
-                    rects.push_back(SDL_FRect{x0 + (float(i) * 6.f + float(col)) * px, y0 + float(row) * px, px, px});
+                if (g->rows[row] & (0x10 >> col)) {
+                    const float cell = float(i) * 6.f + float(col);
+                    const float left = edge(x0 + cell * px), right = edge(x0 + (cell + 1.f) * px);
+                    const float top = edge(y0 + float(row) * px), bottom = edge(y0 + float(row + 1) * px);
+                    rects.push_back(SDL_FRect{left, top, std::max(1.f, right - left), std::max(1.f, bottom - top)});
+                }
     }
     if (!rects.empty()) SDL_RenderFillRectsF(r, rects.data(), int(rects.size()));
 }

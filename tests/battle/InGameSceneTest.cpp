@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "battle/GameManager.h"
@@ -185,6 +188,18 @@ TEST_F(InGameSceneTest, ThePauseScreenShowsTheUsedCardsOrSaysThereAreNone) {
     EXPECT_TRUE(used->Owner().ActiveInHierarchy());
     EXPECT_FALSE(used->m_EmptyNotice.Get()->ActiveInHierarchy()) << "a listed card replaces the notice";
     EXPECT_EQ(used->m_Content.Get()->ChildCount(), 1u);
+    // The list runs between the title and the buttons.
+    auto rectOf = [](engine::SceneObject* o) {
+        auto c = o->GetComponent<engine::RectTransform>()->WorldCorners();
+        return std::pair{std::min(c[0].y, c[2].y), std::max(c[0].y, c[2].y)};  // bottom, top
+    };
+    engine::SceneObject* title = Scene().Find("PauseCanvas/PauseView/Title");
+    engine::SceneObject* resume = Scene().Find("PauseCanvas/PauseView/Continue");
+    ASSERT_TRUE(title && resume && used->m_Content.Get()->Parent());
+    auto row = rectOf(used->m_Content.Get()->Children().front().get());
+    auto list = rectOf(used->m_Content.Get()->Parent());
+    EXPECT_LE(row.second, rectOf(title).first + 0.5f) << "the first row sits under the title";
+    EXPECT_GE(list.first, rectOf(resume).second - 0.5f) << "the list ends above the buttons";
     game->Resume();
 }
 
