@@ -95,6 +95,13 @@ MissionPopupView& BuildMissionPopup(SceneObject& canvas) {
     achievements.onClick.AddListener([p] { if (p) p->ShowAchievement(); });
     popup->m_DailiyMissionButton = &daily;
     popup->m_AchievementButton = &achievements;
+    // The tab on show cannot be pressed again: it reads as the chosen one in full colour, and
+    // the other, the one to press, stands back (a greyed chosen tab read as the unchosen one).
+    for (engine::Button* tab : {&daily, &achievements}) {
+        tab->disabledColor = engine::Color::White();
+        tab->normalColor = engine::Color(0.5f, 0.55f, 0.65f, 1);
+        tab->pressedColor = engine::Color(0.4f, 0.45f, 0.55f, 1);
+    }
 
     SceneObject& view = UiBuild::Rect(*panel, "List", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {kRowSize.x + 20, 1150});
     UiBuild::AddImage(view, Color(0, 0, 0, 0.25f));

@@ -48,6 +48,26 @@ protected:
     MissionButton* button = nullptr;
 };
 
+// The tab on show reads as the chosen one: brighter than the tab to press.
+TEST_F(MissionTest, TheTabOnShowIsTheBrightOne) {
+    Open();
+    auto brightness = [](engine::Button* b) {
+        const engine::Color c = b->image()->stateTint();
+        return (c.r + c.g + c.b) * c.a;
+    };
+    for (bool daily : {true, false, true}) {
+        if (daily) popup->ShowDailyMission();
+        else popup->ShowAchievement();
+        StepFrames(2);
+        engine::Button* shown = daily ? popup->m_DailiyMissionButton.Get() : popup->m_AchievementButton.Get();
+        engine::Button* other = daily ? popup->m_AchievementButton.Get() : popup->m_DailiyMissionButton.Get();
+        ASSERT_TRUE(shown && other);
+        EXPECT_FALSE(shown->interactable());
+        EXPECT_TRUE(other->interactable());
+        EXPECT_GT(brightness(shown), brightness(other) + 0.3f) << (daily ? "daily" : "achievements");
+    }
+}
+
 TEST_F(MissionTest, EveryKindOfMissionShownHasAPictureOfItsOwn) {
     Open();
     std::vector<std::string> kinds;
