@@ -86,7 +86,7 @@ void BuildDialogs(engine::Scene& scene) {
         SceneObject& obj = UiBuild::Centered(panel, name, kCenter, {}, {});
         UiBuild::AddImage(obj, Color::White(), sprite);
         b.Reset(obj.AddComponent<engine::Button>());
-        // The battle's language cannot change while it runs: the labels are read once.
+        // The language cannot change during a process: the labels are read once.
         t.Reset(&UiBuild::AddLabel(UiBuild::Fill(obj, "Label"), LocalizationManager::Instance().LocalizedText(label), 40,
                                    Color::White()));
         t.Get()->FitDownTo(0.7f);
@@ -186,8 +186,8 @@ StageProgressBar& BuildProgressBar(SceneObject& hud) {
     return *bar;
 }
 
-// The text of a key. The language cannot change during a battle (the lobby is where it is set,
-// and the scene is built anew for each one), so labels are filled once when built.
+// The text of a key. A language chosen in the settings takes effect at the next start, so labels
+// are filled once when built.
 std::string Localized(const char* key) { return LocalizationManager::Instance().LocalizedText(key); }
 
 engine::Button& AddButton(SceneObject& parent, const char* name, const char* sprite, const std::string& label) {

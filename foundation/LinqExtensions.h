@@ -10,23 +10,19 @@ class LinqExtensions {
 public:
     template <class Source, class Selector>
     static auto MaxBy(const Source& source, Selector selector) {
-        using Element = std::remove_cvref_t<decltype(*std::begin(source))>;
-        auto best = std::begin(source);
-        auto end = std::end(source);
-        if (best == end) return Element{};
-        auto bestKey = selector(*best);
-        for (auto it = std::next(best); it != end; ++it) {
-            auto key = selector(*it);
-            if (!(key < bestKey)) {  // an equal key later in the source wins
-                best = it;
-                bestKey = std::move(key);
-            }
-        }
-        return Element(*best);
+        return BestBy(source, selector, [](const auto& key, const auto& best) { return !(key < best); });
     }
 
     template <class Source, class Selector>
     static auto MinBy(const Source& source, Selector selector) {
+        return BestBy(source, selector, [](const auto& key, const auto& best) { return key < best; });
+    }
+
+private:
+    // One walk over the source: a later element takes the place of the best so far when
+    // `replaces(its key, the best key)`.
+    template <class Source, class Selector, class Replaces>
+    static auto BestBy(const Source& source, Selector selector, Replaces replaces) {
         using Element = std::remove_cvref_t<decltype(*std::begin(source))>;
         auto best = std::begin(source);
         auto end = std::end(source);
@@ -34,7 +30,7 @@ public:
         auto bestKey = selector(*best);
         for (auto it = std::next(best); it != end; ++it) {
             auto key = selector(*it);
-            if (key < bestKey) {  // an equal key later in the source loses
+            if (replaces(key, bestKey)) {
                 best = it;
                 bestKey = std::move(key);
             }

@@ -51,6 +51,14 @@ protected:
         result = Scene().FindObjectOfType<ShopLootBoxResultView>(true);
         ASSERT_TRUE(gold && cards && boxes && result);
     }
+    // A silver box bought with its 12 gems, stepped until it has fallen open.
+    void OpenSilverBoxWithGems() {
+        Record("OPEN_LOOT_BOX");
+        boxes->m_SilverBoxTimer->ActiveGemButton();
+        SetGems(12);
+        ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::SILVER));
+        for (int i = 0; i < 400 && Count("OPEN_LOOT_BOX") == 0; ++i) Step(0.02f);
+    }
     static void SetGems(int gems) {
         UserInfoDatabase& u = UserInfoDatabase::Instance();
         u.AddRuby(gems - u.GetRuby());
@@ -373,11 +381,7 @@ TEST_F(ShopTest, SkippedAndFullRevealsLeaveTheInventoryTheDrawStored) {
 
 TEST_F(ShopTest, ATapDuringTheMinionGaugeDoesNothing) {
     OpenShop();
-    Record("OPEN_LOOT_BOX");
-    boxes->m_SilverBoxTimer->ActiveGemButton();
-    SetGems(12);
-    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::SILVER));
-    for (int i = 0; i < 400 && Count("OPEN_LOOT_BOX") == 0; ++i) Step(0.02f);
+    ASSERT_NO_FATAL_FAILURE(OpenSilverBoxWithGems());
     StepSeconds(0.4f, 0.05f);
     ASSERT_EQ(result->RevealedCount(), 1);
     ShopSingleItemResultView* single = result->m_SingleItemResultView.Get();
@@ -401,11 +405,7 @@ TEST_F(ShopTest, ATapDuringTheMinionGaugeDoesNothing) {
 // minion's gauge does not move. The record and the file keep what the draw wrote.
 TEST_F(ShopTest, TheMinionGaugeFillsByTheBonusAcrossLevels) {
     OpenShop();
-    Record("OPEN_LOOT_BOX");
-    boxes->m_SilverBoxTimer->ActiveGemButton();
-    SetGems(12);
-    ASSERT_TRUE(boxes->ConfirmGemOpen(BoxType::SILVER));
-    for (int i = 0; i < 400 && Count("OPEN_LOOT_BOX") == 0; ++i) Step(0.02f);
+    ASSERT_NO_FATAL_FAILURE(OpenSilverBoxWithGems());
     ShopSingleItemResultView* single = result->m_SingleItemResultView.Get();
     ASSERT_TRUE(single && single->m_EquipExpGauge && single->m_LevelText && single->m_BonusText);
     WeightedGauge* gauge = single->m_EquipExpGauge.Get();

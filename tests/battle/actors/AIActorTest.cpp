@@ -67,6 +67,15 @@ protected:
         a->m_ActorType = ally ? Actor::Type::MINION : Actor::Type::ENEMY;
         return *a;
     }
+    // A 20 x 20 ground with the navigation system running and the surface its mesh is built
+    // from (not built yet).
+    engine::NavMeshSurface& FlatGround() {
+        engine::NavigationSystem::Of(*engine);
+        engine::SceneObject& ground = Scene().CreateObject("Ground");
+        ground.SetLayer(engine::Layers::NameToLayer("Ground"));
+        ground.AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+        return *Scene().CreateObject("Surface").AddComponent<engine::NavMeshSurface>();
+    }
 };
 
 TEST_F(AIActorTest, TheAttackCycleRunsThroughTheControllerAndAnInterruptedAttackStillEnds) {
@@ -116,11 +125,7 @@ TEST_F(AIActorTest, AnAppearStateWithoutAnAppearableLogsTheError) {
 }
 
 TEST_F(AIActorTest, AChasedTargetIsRepathedAtMostFiveTimesASecond) {
-    engine::NavigationSystem::Of(*engine);
-    engine::SceneObject& ground = Scene().CreateObject("Ground");
-    ground.SetLayer(engine::Layers::NameToLayer("Ground"));
-    ground.AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
-    auto* surface = Scene().CreateObject("Surface").AddComponent<engine::NavMeshSurface>();
+    engine::NavMeshSurface* surface = &FlatGround();
     TestAI& me = MakeAI("Me", true, {-5, 0, 0});
     me.Owner().AddComponent<engine::NavAgent>();
     TestActor& foe = Make("Foe", false, {5, 0, 0});
@@ -142,11 +147,7 @@ TEST_F(AIActorTest, AChasedTargetIsRepathedAtMostFiveTimesASecond) {
 TEST_F(AIActorTest, AStillTargetAskedForBeforeTheMeshIsBuiltIsReachedOnceItIs) {
     // The battle builds its stage's mesh a frame or two after the scene opens; a fighter asking
     // for a standing target in those frames must still get its path afterwards.
-    engine::NavigationSystem::Of(*engine);
-    engine::SceneObject& ground = Scene().CreateObject("Ground");
-    ground.SetLayer(engine::Layers::NameToLayer("Ground"));
-    ground.AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
-    auto* surface = Scene().CreateObject("Surface").AddComponent<engine::NavMeshSurface>();
+    engine::NavMeshSurface* surface = &FlatGround();
     TestAI& me = MakeAI("Me", true, {-5, 0, 0});
     me.Owner().AddComponent<engine::NavAgent>();
     TestActor& foe = Make("Foe", false, {5, 0, 0});
