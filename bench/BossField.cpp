@@ -98,6 +98,15 @@ void BossField::Build(Engine& engine) {
     golem = manager->InstantiateEnemy(registry.Get("BossGolem1"))->GetComponent<EnemyActor>();
     golem->GetTransform().SetPosition({0, 0, 5});
     BossActions::Summon(golem->GetComponent<Boss1Extension>()->m_EnemyPrefabs, 10, {0, 0, 4});
+    // Thirty of the stage's own enemies beside the boss and its summons, three of each kind
+    // that fights in its own way (archers and crossbows shoot, knights charge, wolves breathe).
+    static const char* kEnemies[] = {"EnemyArcher", "EnemyClub",   "EnemyDagger",     "EnemyGoblin",
+                                     "EnemyGuard",  "EnemyWolf",   "EnemyDNKnight",   "EnemyDNCrossbow",
+                                     "EnemyNymph",  "EnemyEvilMushroom"};
+    for (int i = 0; i < 30; ++i) {
+        EnemyActor* e = manager->InstantiateEnemy(registry.Get(kEnemies[i % 10]))->GetComponent<EnemyActor>();
+        e->GetTransform().SetPosition({-5.5f + 11.f * float(i % 10) / 9.f, 0, 1.f + 2.2f * float(i / 10)});
+    }
     for (int i = 0; i < 10; ++i) {
         SceneObject* m = Instantiate(*registry.Get(i % 2 ? "Archer" : "Warrior"), &minionRoot);
         m->GetTransform().SetPosition({-4.5f + float(i), 0, -4.f});

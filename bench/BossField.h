@@ -1,6 +1,7 @@
 #pragma once
 // The boss fight the frame benchmark measures and the steady-frame test steps: the first golem
-// with ten of its summons, the hero and ten minions fighting them, 30 enemy casts in flight
+// with ten of its summons and 30 enemies of ten kinds, the hero and ten minions fighting them,
+// 30 enemy casts in flight
 // between the walls, a ground hazard, a beam and a meteor. Everyone is made unkillable so the
 // crowd stays the same.
 #include <vector>

@@ -172,6 +172,8 @@ public:
     void ChangeAllSpeed(float rate);
     void UpdateHealthBar();
     static void BuildBonesArray(engine::SceneObject& root, std::vector<engine::SceneObject*>& out);
+    // Room each fighter keeps for one side (the hero, its minions, or a full map of enemies).
+    static constexpr size_t kSideRoom = 64;
     // Fills `out` with the active actors at any depth below `pool` (the subclasses' opponent and ally
     // lists); keeps the list's storage. Every searching fighter asks this every frame: a pool is
     // walked once a frame, and again only when a fighter came, went or was removed.

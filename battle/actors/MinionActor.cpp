@@ -39,6 +39,9 @@ void MissingIcon() { AnalyticsManager::Instance().CrashLog("m_MinionRegenIcon ==
 
 void MinionActor::OnCreated() {
     AIActor::OnCreated();
+    // The side lists' room on the spawn frame, not on a first search frames later.
+    m_Opponents.reserve(kSideRoom);
+    m_Allies.reserve(kSideRoom);
     auto received = [this](const std::string& key, const engine::AnyRef&, const BoxedValue&) {
         if (m_IsDead) return;
         if (key == "USE_CARD_MINION") {

@@ -89,6 +89,13 @@ void EnemyActor::Tick() {
     AIActor::Tick();
 }
 
+void EnemyActor::OnCreated() {
+    AIActor::OnCreated();
+    // The side lists' room on the spawn frame, not on a first search frames later.
+    m_Opponents.reserve(kSideRoom);
+    m_Allies.reserve(kSideRoom);
+}
+
 const std::vector<Actor*>& EnemyActor::GetOpponents() {
     CollectActors(m_OpponentsPool.Get(), m_Opponents);
     return m_Opponents;

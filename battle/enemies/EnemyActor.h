@@ -23,6 +23,7 @@ public:
     using Actor::Move;
 
     // ---- engine hooks ----
+    void OnCreated() override;
     void StartUp() override;
     void Tick() override;
     void OnRemoved() override;

@@ -71,6 +71,10 @@ Engine::Engine(EngineOptions options) : m_Options(options) {
     Time::s_FixedDeltaTime = options.fixedDeltaTime;
     if (!m_Options.dataDir.empty()) Files::OverrideDirs(m_Options.dataDir, m_Options.dataDir + "/config");
     if (m_Options.seed) Random::InitState(*m_Options.seed);
+    // A fight's casts end themselves a little after they start: room for a busy one, so the
+    // queues never grow inside a frame.
+    m_TimedDestroys.reserve(256);
+    m_DestroyQueue.reserve(256);
 }
 
 Engine::~Engine() {

@@ -103,6 +103,7 @@ PhysicsSystem::PhysicsSystem()
     m_World->SetContactFilter(m_Listener.get());
     // A delivery drops the begins of casts switched off at their first hit: a volley's worth.
     m_DroppedPairs.reserve(64);
+    m_SpareBodies.reserve(kSpareBodies);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -161,7 +162,18 @@ PhysicsBody& PhysicsSystem::BodyFor(Collider& collider, SceneObject*& bodyOwner)
     auto it = m_Bodies.find(key);
     if (it != m_Bodies.end()) return *it->second;
 
-    auto rec = std::make_unique<PhysicsBody>();
+    // A record of a body that went (a melee swing's attack area switched off) is used again
+    // with its map node, so a swing that switches one on asks the heap for nothing. Inserting
+    // a node places it as emplacing would, so the bodies' order stays as it was.
+    Bodies::node_type node;
+    if (!m_SpareBodies.empty()) {
+        node = std::move(m_SpareBodies.back());
+        m_SpareBodies.pop_back();
+        node.key() = key;
+        *node.mapped() = PhysicsBody{};
+    }
+    std::unique_ptr<PhysicsBody> fresh = node ? nullptr : std::make_unique<PhysicsBody>();
+    PhysicsBody* rec = node ? node.mapped().get() : fresh.get();
     rec->owner = Ref<SceneObject>(bodyOwner);
     rec->rigidbody = Ref<Rigidbody>(rb);
     if (rb) {
@@ -181,13 +193,16 @@ PhysicsBody& PhysicsSystem::BodyFor(Collider& collider, SceneObject*& bodyOwner)
     def.gravityScale = 0.f;
     // A sleeping body moved by its transform would miss its end events.
     def.allowSleep = rec->mode == PhysicsBody::Mode::Solved;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rec);
     rec->body = m_World->CreateBody(&def);
     rec->written = {def.position.x, def.position.y};
     rec->rotation = t.Rotation();
     rec->angle = def.angle;
     PhysicsBody& ref = *rec;
-    m_Bodies.emplace(key, std::move(rec));
+    if (node)
+        m_Bodies.insert(std::move(node));
+    else
+        m_Bodies.emplace(key, std::move(fresh));
     m_DriveListStale = true;
     if (ref.mode == PhysicsBody::Mode::Static) {
         m_StaticBodies.push_back(&ref);
@@ -309,7 +324,8 @@ void PhysicsSystem::DestroyFixture(Collider& collider) {
         uint64_t key = rec->owner.Key();
         m_World->DestroyBody(rec->body);
         ForgetBody(*rec);
-        m_Bodies.erase(key);
+        Bodies::node_type node = m_Bodies.extract(key);
+        if (node && m_SpareBodies.size() < kSpareBodies) m_SpareBodies.push_back(std::move(node));
         m_DriveListStale = true;
     }
 }

@@ -183,7 +183,12 @@ private:
 
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<Listener> m_Listener;
-    std::unordered_map<uint64_t, std::unique_ptr<PhysicsBody>> m_Bodies;  // by owner handle
+    using Bodies = std::unordered_map<uint64_t, std::unique_ptr<PhysicsBody>>;
+    Bodies m_Bodies;  // by owner handle
+    // Records and map nodes of bodies that went, kept for the next body (up to a busy fight's
+    // worth of attack areas switched on and off).
+    static constexpr size_t kSpareBodies = 64;
+    std::vector<Bodies::node_type> m_SpareBodies;
     // The bodies each step drives (all but the static ones), in m_Bodies' order; rebuilt
     // after a body came or went.
     std::vector<PhysicsBody*> m_DriveList;

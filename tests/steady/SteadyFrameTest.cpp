@@ -1,8 +1,8 @@
-// The heaviest fight the game has (a boss, its summons, minions, casts, a beam, a hazard, a
-// meteor, sparks and numbers) stepped past its warm-up: a frame that makes no object must not
-// ask the heap for anything. Rooms are made when the scene and its fighters are built; a frame
-// that grows a list finds a cause to mend (run this binary with STAGEWALKER_ALLOC_TRACE=1 to
-// print the stacks of the steady frames' allocations).
+// The heaviest fight the game has (a boss, its summons, 30 enemies, minions, casts, a beam, a
+// hazard, a meteor, sparks and numbers) stepped past its warm-up: a frame that makes no object
+// must not ask the heap for anything. Rooms are made when the scene and its fighters are built;
+// a frame that grows a list finds a cause to mend (run this binary with STAGEWALKER_ALLOC_TRACE=1
+// to print the stacks of the steady frames' allocations).
 //
 // The count goes through this binary's own operator new, so it means the same under the
 // sanitizers (their allocator sits below it).
