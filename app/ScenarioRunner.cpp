@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -25,6 +26,16 @@
 
 namespace app {
 namespace {
+
+// The largest resident set of this process since it began (VmHWM). Not the rusage figure: on
+// Linux a process started from a large one reports that one's size as its own peak.
+long OwnPeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -335,6 +346,7 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
     // itself: a "restart" really begins with a fresh process on the same data folder.
     int code = 0;
     int64_t frames = 0;
+    long peakKb = 0;
     const auto began = std::chrono::steady_clock::now();
     for (;;) {
         int fds[2];
@@ -358,7 +370,8 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
         for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
         close(fds[0]);
         int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child) {
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child) {
             std::fprintf(stderr, "stagewalker: the game process could not be started\n");
             code = 70;
             break;
@@ -372,6 +385,7 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
             break;
         }
         code = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+        peakKb = std::max(peakKb, static_cast<long>(usage.ru_maxrss));
         if (reported) frames += next.value("frames", int64_t{0});
         if (code != 0 || !reported || !next.value("restart", false)) break;
         resume.step = next.value("step", size_t{0});
@@ -383,8 +397,10 @@ int RunScenarioFile(const CommandLine& options, const std::string& path, bool in
         // How fast the game simulates, for the benchmarks and whoever writes a long scenario.
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         const double played = static_cast<double>(frames) / 60.0;
-        std::printf("%s: %zu steps passed, %lld frames (%.0f s of play) in %.2f s, %.0fx real time\n", path.c_str(),
-                    scenario["steps"].size(), static_cast<long long>(frames), played, wall, wall > 0 ? played / wall : 0.0);
+        peakKb = std::max(peakKb, OwnPeakResidentKb());
+        std::printf("%s: %zu steps passed, %lld frames (%.0f s of play) in %.2f s, %.0fx real time, peak memory %.1f MB\n",
+                    path.c_str(), scenario["steps"].size(), static_cast<long long>(frames), played, wall,
+                    wall > 0 ? played / wall : 0.0, static_cast<double>(peakKb) / 1024.0);
     }
     return code;
 }

@@ -139,13 +139,19 @@ void BM_MajorStageScenario(benchmark::State& state) {
             return;
         }
         long long played = 0;
+        // The game's own peak from its pass line: the rusage of a process started from this
+        // one counts this one's size as the child's peak.
+        long reportedKb = -1;
         for (const std::string& line : run.lines) {
             size_t at = line.find(" steps passed, ");
             if (at != std::string::npos) played += std::atoll(line.c_str() + at + 15);
+            size_t peak = line.find("peak memory ");
+            if (at != std::string::npos && peak != std::string::npos)
+                reportedKb = std::max(reportedKb, static_cast<long>(std::atof(line.c_str() + peak + 12) * 1024.0));
         }
         frames = played;
         if (run.seconds > 0) best = std::max(best, static_cast<double>(played) / 60.0 / run.seconds);
-        peakKb = std::max(peakKb, run.peakResidentKb);
+        peakKb = std::max(peakKb, reportedKb >= 0 ? reportedKb : run.peakResidentKb);
         state.SetIterationTime(run.seconds);
     }
     state.counters["frames"] = static_cast<double>(frames);
