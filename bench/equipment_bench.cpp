@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,14 @@ struct EquipBench {
 };
 
 // Made once and never destroyed: the engine must not outlive the registries at exit.
+// Made by the first of this file's benchmarks and taken down after the last: its engine and
+// its popup of 500 items must not stay alive beside the engines of later benchmarks (their
+// frames would walk this one's interface too).
+std::unique_ptr<EquipBench> g_Bench;
+
 EquipBench& Bench() {
-    static EquipBench* bench = new EquipBench();
-    return *bench;
+    if (!g_Bench) g_Bench = std::make_unique<EquipBench>();
+    return *g_Bench;
 }
 
 void BM_OpenPopupWith500Items(benchmark::State& state) {
@@ -121,6 +127,7 @@ void BM_LobbyFrameWithPopupOpen(benchmark::State& state) {
     b.screens.popup->Show(true);
     b.engine.StepFrames(30, 1.f / 60.f);
     for (auto _ : state) b.engine.Step(1.f / 60.f);
+    g_Bench.reset();  // the last of this file's benchmarks
 }
 BENCHMARK(BM_LobbyFrameWithPopupOpen)->Unit(benchmark::kMicrosecond);
 
