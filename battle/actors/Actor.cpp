@@ -316,9 +316,6 @@ size_t g_NextPoolWalk = 0;
 
 void Actor::CollectActors(const engine::SceneObject* pool, std::vector<Actor*>& out) {
     out.clear();
-    // A side's count changes as fighters fall and come: room for a full one, so a later,
-    // larger side does not grow the list inside a frame (fighters take it when created).
-    if (out.capacity() < kSideRoom) out.reserve(kSideRoom);
     if (!pool) return;
     const uint64_t frame = engine::Time::FrameCount();
     for (PoolWalk& walk : g_PoolWalks)
