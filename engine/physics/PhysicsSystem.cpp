@@ -67,6 +67,13 @@ public:
         const PhysicsBody* a = RecordOf(c->GetFixtureA()->GetBody());
         const PhysicsBody* b = RecordOf(c->GetFixtureB()->GetBody());
         bool solved = (a && a->pushed) || (b && b->pushed);
+        // A floor lies under the bodies on it: its contacts are told, but push nobody
+        // sideways (on the ground plane every body stands inside the floor's box).
+        const LayerMask floors = m_System.m_FloorLayers;
+        if (solved && floors &&
+            ((floors & Layers::Bit(ColliderOf(c->GetFixtureA())->m_CachedLayer)) ||
+             (floors & Layers::Bit(ColliderOf(c->GetFixtureB())->m_CachedLayer))))
+            solved = false;
         if (!solved) c->SetEnabled(false);
     }
 
@@ -98,6 +105,7 @@ PhysicsSystem::PhysicsSystem()
     : m_World(std::make_unique<b2World>(b2Vec2(0.f, 0.f))),
       m_Listener(std::make_unique<Listener>(*this)),
       m_StaticLayers(Layers::GetMask({"Obstacles", "Wall", "Ground", "ToNextStage", "GiveUp", "Continue", "Trap"})),
+      m_FloorLayers(Layers::GetMask({"Ground"})),
       m_Shortcuts(box2d_internals::Usable()) {
     m_World->SetContactListener(m_Listener.get());
     m_World->SetContactFilter(m_Listener.get());

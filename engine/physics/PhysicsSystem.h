@@ -122,6 +122,13 @@ public:
     // Layers whose bodies are static when they have no Rigidbody (read when a body is made).
     void SetStaticLayers(LayerMask mask) { m_StaticLayers = mask; }
     LayerMask StaticLayers() const { return m_StaticLayers; }
+    // Layers of floors: the ground under the bodies. Their contacts raise events (a lobbed
+    // cast lands on one) but push nothing, as a floor holds a body up and never aside.
+    void SetFloorLayers(LayerMask mask) {
+        m_FloorLayers = mask;
+        ContactsChanged();
+    }
+    LayerMask FloorLayers() const { return m_FloorLayers; }
 
     // ---- queries ----
     // First collider along the ray (within `maxDistance`; unlimited by default). A ray whose
@@ -204,6 +211,7 @@ private:
     std::vector<std::pair<PhysicsBody*, bool>> m_Solved;
     std::array<uint32_t, kLayerCount> m_Ignore{};  // bit b of row a: a ignores b
     LayerMask m_StaticLayers;
+    LayerMask m_FloorLayers;
     Scene* m_Unloading = nullptr;
     bool m_InStep = false;
     bool m_Delivering = false;

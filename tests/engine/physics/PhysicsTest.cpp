@@ -429,6 +429,37 @@ TEST_F(PhysicsTest, RigidbodyIsStoppedByWallsAndPushedByForces) {
     EXPECT_LT(glm::length(rb->Velocity()), 0.01f);
 }
 
+// The ground under a stage is one box the size of the field: every body stands inside it. It
+// must not push a solved body out to its nearest edge (a ghost flying by force ended pressed
+// half into the side wall that edge lies on), and its contacts are still told (a lobbed cast
+// lands on it).
+TEST_F(PhysicsTest, AFloorHoldsNobodyAsideButItsContactsAreTold) {
+    Box(Make("Ground", "Ground", {0, 0, 0}), {10, 0.1f, 20});  // edges at x = +-5
+    Box(Make("Wall", "Wall", {-6, 0, 0}), {2, 1, 20});        // face at x = -5
+    SceneObject& ghost = Make("Ghost", "Enemy", {-3, 0, 0});
+    auto* rb = ghost.AddComponent<Rigidbody>();
+    rb->SetDrag(0.f);
+    Circle(ghost, 0.4f);
+    for (int i = 0; i < 30; ++i) FixedFrame();
+    EXPECT_EQ(Count("Ghost.ContactBegin:Ground"), 1);
+    EXPECT_EQ(Count("Ground.ContactBegin:Ghost"), 1);
+    EXPECT_NEAR(ghost.GetTransform().Position().x, -3.f, 1e-4f) << "the floor pushed the body aside";
+    EXPECT_NEAR(glm::length(rb->Velocity()), 0.f, 1e-4f);
+
+    // A wall still stops it, with its centre a radius from the face.
+    rb->SetVelocity({-3, 0, 0});
+    for (int i = 0; i < 60; ++i) FixedFrame();
+    EXPECT_EQ(Count("Ghost.ContactBegin:Wall"), 1);
+    EXPECT_NEAR(ghost.GetTransform().Position().x, -4.6f, 0.03f);
+
+    // Made an ordinary layer, the same box pushes the body out to its nearest edge.
+    physics->SetFloorLayers(0);
+    rb->SetVelocity({0, 0, 0});
+    ghost.GetTransform().SetPosition({-3, 0, 0});
+    for (int i = 0; i < 30; ++i) FixedFrame();
+    EXPECT_LT(ghost.GetTransform().Position().x, -4.f);
+}
+
 TEST_F(PhysicsTest, SleepingBodyTeleportedOutOfATriggerGetsItsEnd) {
     SceneObject& zone = Make("Zone", "Trap", {0, 0, 0});
     Circle(zone, 2.f, true);
