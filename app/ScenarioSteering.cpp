@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/SceneTypeIndex.h"
 #include "battle/actors/PlayerActor.h"
@@ -84,8 +85,21 @@ StepState Steer(StepContext& c, const std::function<bool(StepContext&)>& until, 
         if (scene)
             for (Actor* a : scene->FindObjectsOfType<Actor>()) enemies += a->ActorType() == Actor::Type::ENEMY && !a->IsDead();
         std::string hero_state = !hero ? "no hero" : hero->IsDead() ? "the hero is dead" : "hero health " + std::to_string(int(hero->GetInfo().Health));
+        // Where the walk stood, for a failure that can be looked into with --stage.
+        std::string where;
+        auto at = [](const glm::vec3& p) {
+            char text[48];
+            std::snprintf(text, sizeof text, " at (%.1f, %.1f)", p.x, p.z);
+            return std::string(text);
+        };
+        if (hero) {
+            const glm::vec3 from = hero->Owner().GetTransform().Position();
+            where = ", hero" + at(from);
+            if (Actor* e = NearestLivingEnemy(from)) where += ", nearest enemy " + e->Owner().Name() + at(e->Owner().GetTransform().Position());
+        }
+        if (StageManager* stage = StageManager::Instance()) where += ", minor stage " + std::to_string(stage->minorStage());
         return c.Fail(untilText + " within " + std::to_string(limit) + " frames of steering (" + hero_state + ", " +
-                      std::to_string(enemies) + " enemies alive)");
+                      std::to_string(enemies) + " enemies alive" + where + ")");
     }
     // "revive": "advert" takes the revive offer by tapping its advert button when it comes up
     // (it comes only once the hero has fallen; an offer taken before stays behind, scaled to
