@@ -155,11 +155,11 @@ void Engine::Step(float unscaledDt) {
     // 4. Tick, then routines and delayed calls
     {
         Scene* active = m_Scenes.ActiveScene();
-        const auto& list = active->AllComponents();
+        const auto& list = active->FrameListOf(Scene::kTickList);
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && (c->m_FrameHooks & Component::kTickHook) && c->m_Started && c->m_Activated)
+            if (c && c->m_Activated)
                 HookFaults::Run(c, "Tick", [c] { c->Tick(); });
         }
     }
@@ -172,11 +172,11 @@ void Engine::Step(float unscaledDt) {
     // 6. LateTick
     {
         Scene* active = m_Scenes.ActiveScene();
-        const auto& list = active->AllComponents();
+        const auto& list = active->FrameListOf(Scene::kLateTickList);
         size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && (c->m_FrameHooks & Component::kLateTickHook) && c->m_Started && c->m_Activated)
+            if (c && c->m_Activated)
                 HookFaults::Run(c, "LateTick", [c] { c->LateTick(); });
         }
     }
@@ -210,11 +210,11 @@ void Engine::FixedSteps() {
         Time::s_FixedTime += fdt;
         Time::s_InFixedStep = true;
         Scene* active = m_Scenes.ActiveScene();
-        const auto& list = active->AllComponents();
-        const size_t count = active->m_HasPhysicsTickers ? list.size() : 0;
+        const auto& list = active->FrameListOf(Scene::kPhysicsTickList);
+        const size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c && (c->m_FrameHooks & Component::kPhysicsTickHook) && c->m_Started && c->m_Activated)
+            if (c && c->m_Activated)
                 HookFaults::Run(c, "PhysicsTick", [c] { c->PhysicsTick(); });
         }
         for (auto& s : m_Systems) s->FixedStep(fdt);

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+static_assert(Component::kTickHook == 1u << Scene::kTickList && Component::kLateTickHook == 1u << Scene::kLateTickList &&
+              Component::kPhysicsTickHook == 1u << Scene::kPhysicsTickList);
+
 Scene::~Scene() {
     // Objects are freed without hooks here; Unload runs them first when the game unloads.
     m_Live = false;
@@ -54,6 +57,32 @@ void Scene::Register(Component* c) {
     c->m_SceneIndex = m_Components.size();
     c->m_SceneSerial = ++serial;
     m_Components.push_back(c);
+    // A started component that came over from another scene ticks here from now on.
+    if (c->m_Started) AddToFrameLists(c);
+}
+
+void Scene::AddToFrameLists(Component* c) {
+    for (int k = 0; k < kFrameLists; ++k) {
+        if (!(c->m_FrameHooks & (1u << k))) continue;
+        FrameListEntries& list = m_FrameLists[k];
+        // Mostly the latest registered starts, at the end; a pooled object's parts start late.
+        auto at = std::upper_bound(list.serials.begin(), list.serials.end(), c->m_SceneSerial);
+        const auto index = at - list.serials.begin();
+        list.serials.insert(at, c->m_SceneSerial);
+        list.components.insert(list.components.begin() + index, c);
+    }
+}
+
+void Scene::RemoveFromFrameLists(Component* c) {
+    for (int k = 0; k < kFrameLists; ++k) {
+        if (!(c->m_FrameHooks & (1u << k))) continue;
+        FrameListEntries& list = m_FrameLists[k];
+        auto at = std::lower_bound(list.serials.begin(), list.serials.end(), c->m_SceneSerial);
+        const auto index = at - list.serials.begin();
+        if (at == list.serials.end() || *at != c->m_SceneSerial || list.components[index] != c) continue;
+        list.components[index] = nullptr;  // cleared in place, as in the component list
+        m_NeedsCompact = true;
+    }
 }
 
 bool Scene::Holds(const Component* c) const {
@@ -74,12 +103,24 @@ void Scene::Unregister(Component* c) {
     }
     m_Components[i] = nullptr;
     m_NeedsCompact = true;
+    if (c->m_Started) RemoveFromFrameLists(c);
 }
 
 void Scene::Compact() {
     if (!m_NeedsCompact) return;
     std::erase(m_Components, nullptr);
     for (size_t i = 0; i < m_Components.size(); ++i) m_Components[i]->m_SceneIndex = i;
+    for (FrameListEntries& list : m_FrameLists) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.components.size(); ++i) {
+            if (!list.components[i]) continue;
+            list.components[kept] = list.components[i];
+            list.serials[kept] = list.serials[i];
+            ++kept;
+        }
+        list.components.resize(kept);
+        list.serials.resize(kept);
+    }
     m_NeedsCompact = false;
 }
 
@@ -98,7 +139,8 @@ void Scene::RunPendingStarts() {
         if (c->m_Started || !c->m_Activated || c->Owner().IsDestroying()) continue;
         c->m_Started = true;
         c->m_FrameHooks = c->FrameHooks();
-        if (c->m_FrameHooks & Component::kPhysicsTickHook) m_HasPhysicsTickers = true;
+        // Its object may have moved to another scene since the start was queued.
+        if (Scene* home = c->Owner().GetScene(); home && home->Holds(c)) home->AddToFrameLists(c);
         HookFaults::Run(c, "StartUp", [c] { c->StartUp(); });
     }
     m_StartQueue.clear();
@@ -124,6 +166,10 @@ void Scene::Unload() {
     m_Roots.clear();
     m_StartQueue.clear();
     m_Components.clear();
+    for (FrameListEntries& list : m_FrameLists) {
+        list.components.clear();
+        list.serials.clear();
+    }
 }
 
 }  // namespace engine

@@ -53,6 +53,12 @@ public:
     // Whether the component is in this scene's list now (not removed, not destroyed).
     bool Holds(const Component* c) const;
 
+    // The started components whose type has that frame hook of its own, in the order of the
+    // component list (a removed one leaves a null until the frame ends): the frame loops walk
+    // these, not every component (a battle has thousands, most of them with no frame hook).
+    enum FrameList { kTickList, kLateTickList, kPhysicsTickList, kFrameLists };
+    const std::vector<Component*>& FrameListOf(FrameList list) const { return m_FrameLists[list].components; }
+
 private:
     friend class Engine;
     friend class SceneManager;
@@ -73,11 +79,19 @@ private:
     bool m_Live = false;
     bool m_Unloaded = false;
     bool m_NeedsCompact = false;
-    // Whether any component has started with a PhysicsTick of its own: until one has, the fixed
-    // steps need not walk the list (a lobby has thousands of components and none of them).
-    bool m_HasPhysicsTickers = false;
+    void AddToFrameLists(Component* c);
+    void RemoveFromFrameLists(Component* c);
+
     std::vector<std::unique_ptr<SceneObject>> m_Roots;
     std::vector<Component*> m_Components;
+    // Each list beside the registration numbers of its entries (kept for a removed one's null),
+    // which rise along it as along the component list: a start or a removal finds its place by
+    // a binary search.
+    struct FrameListEntries {
+        std::vector<Component*> components;
+        std::vector<uint64_t> serials;
+    };
+    FrameListEntries m_FrameLists[kFrameLists];
     std::vector<Ref<Component>> m_StartQueue;
 };
 

@@ -54,6 +54,40 @@ TEST_F(FrameLoopTest, OneFrameRunsInTheDocumentedOrder) {
     EXPECT_EQ(j.lines, expected);
 }
 
+// The frame loops walk only the components with frame hooks of their own, and in the order the
+// components were made, not the order they started in: a pooled object made first and used
+// later still ticks first.
+TEST_F(FrameLoopTest, HooksRunInTheOrderTheComponentsWereMadeWhateverTheOrderOfTheirStarts) {
+    auto hooks = [this](bool withStarts) {
+        std::vector<std::string> out;
+        for (const std::string& l : j.lines)
+            if (l.ends_with("Tick") || (withStarts && l.ends_with("StartUp"))) out.push_back(l);
+        return out;
+    };
+    SceneObject& late = Scene().CreateObject("Late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>(&j, "a");
+    SceneObject& b = Scene().CreateObject("B");
+    b.AddComponent<Recorder>(&j, "b");
+    Scene().CreateObject("C").AddComponent<Recorder>(&j, "c");
+    Step(0.02f);
+    late.SetActive(true);
+    j.lines.clear();
+    Step(0.02f);
+    std::vector<std::string> expected = {"a.StartUp", "a.PhysicsTick", "b.PhysicsTick", "c.PhysicsTick", "a.Tick",
+                                         "b.Tick",    "c.Tick",        "a.LateTick",    "b.LateTick",    "c.LateTick"};
+    EXPECT_EQ(hooks(true), expected);
+
+    engine->Destroy(&b);
+    late.SetActive(false);
+    Step(0.02f);
+    late.SetActive(true);
+    j.lines.clear();
+    Step(0.02f);
+    expected = {"a.PhysicsTick", "c.PhysicsTick", "a.Tick", "c.Tick", "a.LateTick", "c.LateTick"};
+    EXPECT_EQ(hooks(false), expected);
+}
+
 TEST_F(FrameLoopTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
 
     Scene().CreateObject("A").AddComponent<Recorder>(&j, "a");
