@@ -56,7 +56,7 @@ struct EquipBench {
         add({"Bow", "Crossbow", "Staff"}, std::type_identity<Weapon>{});
         add({"HeavyArmor", "LightArmor", "MediumArmor"}, std::type_identity<Armor>{});
         add({"Hat", "HeavyHelmet", "Hood", "LightHelmet"}, std::type_identity<Helmet>{});
-        add({"Orb"}, std::type_identity<Orb>{});
+        add({"Orb", "FireOrb", "StormOrb", "IceOrb", "LifeOrb", "PoisonOrb", "PlainOrb"}, std::type_identity<Orb>{});
         add({"Warrior"}, std::type_identity<EquipWarrior>{});
         add({"Archer"}, std::type_identity<EquipArcher>{});
         // The templates go before the object table at exit (statics die in reverse order).
