@@ -1,5 +1,6 @@
 #include "engine/fx/FxSystem.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
@@ -19,7 +20,7 @@ void FxSystem::SimulateAll(float dt) {
     Renderer::ActiveRenderers(renderers);
     systems.reserve(renderers.capacity());
     for (Renderer* r : renderers)
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r); ps && ps->IsAlive()) systems.emplace_back(ps);
+        if (auto* ps = CachedCast<ParticleSystem>(r); ps && ps->IsAlive()) systems.emplace_back(ps);
     renderers.clear();
     s_SpareRenderers.swap(renderers);
     for (auto& ref : systems)

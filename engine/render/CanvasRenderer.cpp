@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
@@ -743,11 +744,11 @@ void CanvasRenderer::Render(Graphics& graphics) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     for (const UiNode& n : nodes) {
         im.SetClip(n);
-        if (auto* img = dynamic_cast<Image*>(n.graphic))
+        if (auto* img = CachedCast<Image>(n.graphic))
             im.DrawImage(n, *img);
-        else if (auto* text = dynamic_cast<Text*>(n.graphic))
+        else if (auto* text = CachedCast<Text>(n.graphic))
             im.DrawText(n, *text);
-        else if (auto* particles = dynamic_cast<UiParticles*>(n.graphic))
+        else if (auto* particles = CachedCast<UiParticles>(n.graphic))
             im.DrawParticles(n, *particles);
     }
     SDL_RenderSetClipRect(r, nullptr);
