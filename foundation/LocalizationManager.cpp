@@ -82,6 +82,12 @@ bool LocalizationManager::HasText(const std::string& key) const {
     return m_LocalizedText && m_LocalizedText->find(key) != m_LocalizedText->end();
 }
 
+std::string LocalizationManager::LocalizedCount(const std::string& key, int count) const {
+    const std::string one = key + "_ONE";
+    const std::string& chosen = count == 1 && HasText(one) ? one : key;
+    return LocalizedFormat(chosen, count);
+}
+
 int LocalizationManager::ConvertStringToInt(std::string_view language) {
     for (int i = 0; i < kLanguageCount; ++i)
         if (language == kLanguages[i].name) return i;

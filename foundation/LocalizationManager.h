@@ -59,6 +59,10 @@ public:
         if (!text) return std::string();
         return engine::Format(*text, std::forward<A>(args)...);
     }
+    // The text of `key` for `count` things, its "{0}" filled with the count. A language that reads a
+    // lone thing otherwise ("Conquer 1 realm", not "1 realms") holds that wording under `key` + "_ONE",
+    // taken for a count of exactly one; without it `key` serves every count.
+    std::string LocalizedCount(const std::string& key, int count) const;
     // Whether the loaded table has `key` (no error line).
     bool HasText(const std::string& key) const;
     bool HasTable() const { return m_LocalizedText.has_value(); }

@@ -48,7 +48,7 @@ std::string ListViewMissionItemComponent::GetIconContentFromType(const std::stri
 void ListViewMissionItemComponent::SetData(const MissionData& item) {
     if (engine::Image* icon = m_IconContent.Get()) icon->SetSprite(GetIconContentFromType(item.category));
     if (engine::Text* title = m_Title.Get())
-        title->SetText(engine::Format(LocalizationManager::Instance().LocalizedText(item.titleKey), item.targetValue));
+        title->SetText(LocalizationManager::Instance().LocalizedCount(item.titleKey, item.targetValue));
     if (MissionProgress* progress = m_Progress.Get()) progress->Set(item.value, item.targetValue);
     if (engine::SceneObject* overlap = m_ReceiveOverlap.Get()) overlap->SetActive(item.isCompleted && item.isReceived);
     m_RewardsByKey = ParseRewards(item.rewards);

@@ -94,6 +94,20 @@ TEST_F(LocalizationManagerTest, FormatFillsPlaceholdersAndNonTextValuesGiveTheir
     EXPECT_EQ(loc.LocalizedText("FLAG"), "true");
 }
 
+// A count of one takes the table's "_ONE" wording where the language has one; every other count,
+// and a language without it, takes the plain key.
+TEST_F(LocalizationManagerTest, CountOfOneTakesTheSingularWordingWhereThereIsOne) {
+    WriteTable("localization_en", R"({"THINGS": "Take {0} things", "THINGS_ONE": "Take {0} thing", "LEVEL": "Level {0}"})");
+    env.Set("en_US.UTF-8");
+    auto& loc = LocalizationManager::Instance();
+    const std::pair<int, const char*> things[] = {{0, "Take 0 things"}, {1, "Take 1 thing"}, {2, "Take 2 things"},
+                                                  {21, "Take 21 things"}, {-1, "Take -1 things"}};
+    for (const auto& [count, text] : things) EXPECT_EQ(loc.LocalizedCount("THINGS", count), text) << count;
+    EXPECT_EQ(loc.LocalizedCount("LEVEL", 1), "Level 1");
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);  // the absent "LEVEL_ONE" is no error
+    EXPECT_EQ(loc.LocalizedCount("NO_SUCH_KEY", 1), "");
+}
+
 TEST_F(LocalizationManagerTest, MissingTableGivesSilentNones) {
     env.Set("de_DE.UTF-8");
     std::filesystem::remove(m_Root + "/Localization/localization_de.json");

@@ -81,6 +81,44 @@ TEST_F(MissionTest, EveryKindOfMissionShownHasAPictureOfItsOwn) {
     }
 }
 
+// A title counts its goal in words that agree with it: one realm, three realms.
+TEST_F(MissionTest, TitlesReadRightForOneAndForMore) {
+    Open();
+    popup->Show(true);
+    Step();
+    struct Case {
+        const char* key;
+        int count;
+        const char* title;
+    } cases[] = {
+        {"MISSION_CLEAR_A_STAGE", 1, "Conquer 1 realm"},   {"MISSION_CLEAR_A_STAGE", 3, "Conquer 3 realms"},
+        {"MISSION_CLEAR_A_STAGE", 11, "Conquer 11 realms"}, {"MISSION_EQUIP_FUSE", 1, "Fuse equipment once"},
+        {"MISSION_EQUIP_FUSE", 5, "Fuse equipment 5 times"}, {"MISSION_OPEN_BOX", 1, "Open 1 equipment box"},
+        {"MISSION_OPEN_BOX", 20, "Open 20 equipment boxes"}, {"MISSION_KILL_ENEMY_COUNT", 1, "Defeat 1 enemy"},
+        {"MISSION_CLEAR_ALL_DAILY_MISSION", 1, "Finish all daily missions once"},
+        {"MISSION_REACH_LEVEL", 1, "Reach level 1"},  // no count of things: one wording serves
+    };
+    for (const Case& c : cases) {
+        MissionRecord r = Mission("row", 0, c.count, false, false);
+        r.titleKey = c.key;
+        std::vector<MissionRecord> list = {r};
+        List()->InitWithDatabase(list, MissionData::Type::DAILY);
+        Step();
+        ListViewMissionItemComponent* row = Row("row");
+        ASSERT_TRUE(row && row->m_Title.Get()) << c.key;
+        EXPECT_EQ(row->m_Title->text(), c.title) << c.key << " for " << c.count;
+    }
+    // Every mission of the game that counts things has its wording for one (a level is no count).
+    std::vector<std::string> keys;
+    for (E_Mission* m : MissionDatabase::Instance().AllAchievementList()) keys.push_back(m->f_titleKey().value_or(""));
+    for (const MissionRecord& r : MissionDatabase::Instance().DailyMissionParsedList()) keys.push_back(r.titleKey);
+    ASSERT_FALSE(keys.empty());
+    for (const std::string& key : keys) {
+        if (key == "MISSION_REACH_LEVEL") continue;
+        EXPECT_TRUE(LocalizationManager::Instance().HasText(key + "_ONE")) << key;
+    }
+}
+
 TEST_F(MissionTest, RowsWaitingForTheirRewardComeFirstAndReceivedOnesLast) {
     Open();
     popup->Show(true);
