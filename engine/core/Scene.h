@@ -74,14 +74,13 @@ private:
     void MakeLive();
     void Unload();  // OnDeactivated / OnRemoved for everything, then frees the objects
     void Compact();
+    void AddToFrameLists(Component* c);
+    void RemoveFromFrameLists(Component* c);
 
     std::string m_Name;
     bool m_Live = false;
     bool m_Unloaded = false;
     bool m_NeedsCompact = false;
-    void AddToFrameLists(Component* c);
-    void RemoveFromFrameLists(Component* c);
-
     std::vector<std::unique_ptr<SceneObject>> m_Roots;
     std::vector<Component*> m_Components;
     // Each list beside the registration numbers of its entries (kept for a removed one's null),
