@@ -224,7 +224,9 @@ void CardSelectionViewController::Select(int idx) {
     m_SelectIdx = idx;
     m_SelectedCard.Reset(view);
     view->Select();
-    view->Owner().SetSiblingIndex(3);
+    // Drawn above its neighbours, which its pick size overlaps (the candidates follow the slots
+    // under their root, so a fixed index would not be the top).
+    view->Owner().SetAsLastSibling();
     if (Button* b = m_ButtonUseImmediately.Get()) b->SetInteractable(view->HasEnoughMana());
     CardManager* hand = m_CardManager.Get();
     if (Button* b = m_ButtonSelect.Get()) b->SetInteractable(hand && hand->HasEmptySlot());

@@ -89,7 +89,8 @@ TEST_F(CardChoiceTest, ButtonsComeAt1_6SecondsAndWaitAtTimeScaleZero) {
     EXPECT_FALSE(choice().Candidate(0)->m_Outline.Get()->ActiveSelf());
 }
 
-// A picked candidate grows to 1.62 times its size; even the outer ones stay whole on the screen.
+// A picked candidate grows to 1.62 times its size; even the outer ones stay whole on the screen,
+// and it is drawn over the neighbours it overlaps (the canvas draws siblings in their order).
 TEST_F(CardChoiceTest, APickedCandidateStaysOnTheScreen) {
     Queue(1);
     ShowNext();
@@ -105,6 +106,11 @@ TEST_F(CardChoiceTest, APickedCandidateStaysOnTheScreen) {
         EXPECT_LE(right, 1080.f) << "candidate " << i;
         EXPECT_GE(bottom, 0.f) << "candidate " << i;
         EXPECT_LE(top, 1920.f) << "candidate " << i;
+        const int picked = choice().Candidate(i)->Owner().SiblingIndex();
+        for (int other = 0; other < 3; ++other) {
+            if (other == i) continue;
+            EXPECT_GT(picked, choice().Candidate(other)->Owner().SiblingIndex()) << i << " over " << other;
+        }
     }
 }
 
