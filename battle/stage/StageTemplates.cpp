@@ -114,6 +114,11 @@ void BuildTop(SceneObject& root, const Palette& p) {
     SceneObject& next = root.CreateChild("ToNextStage");
     next.GetTransform().SetLocalPosition({0, 0, 0.95f});
     Box(next, "ToNextStage", {2.f, 1.f, 0.5f}, true);
+    // Drawn as the dark passage the open doorway leads into, from the door's far side to the
+    // trigger's end, so the way on reads as one opening and not as a box lying beyond the wall.
+    SceneObject& passage = next.CreateChild("Passage");
+    passage.GetTransform().SetLocalPosition({0, 0, -0.05f});
+    Sprite(passage, "box", {2.f, 0.6f}, Color(0.08f, 0.08f, 0.1f, 1), 6)->m_OutlineColor = Color::Clear();
 
     for (auto [name, x] : {std::pair{"TorchLeft", -1.6f}, std::pair{"TorchRight", 1.6f}}) {
         SceneObject& t = root.CreateChild(name);

@@ -56,6 +56,9 @@ TEST_F(StageScreenshotTest, AFightABossStageAndARestStage) {
     EXPECT_GT(PropsOnLayer(fight, "Trap"), 1) << "both trap kinds";
     EXPECT_TRUE(fight.m_NextStageDoor->m_BossMark->ActiveSelf());
     Shoot(graphics, "stage_fight.png");
+    // Every collider of a stage is drawn as what it is: none is left to the renderer's plain
+    // stand-in box (the next-stage trigger beyond the door read as a mat).
+    EXPECT_EQ(engine->GetSystem<engine::WorldRenderer>()->LastFallbackCount(), 0u);
 
     StageManager& boss = Open(1, 5);
     ASSERT_EQ(boss.m_CurrStageType, StageEnemyData::Type::BOSS);
@@ -67,6 +70,7 @@ TEST_F(StageScreenshotTest, AFightABossStageAndARestStage) {
     EXPECT_TRUE(rest.m_GiveUp->ActiveInHierarchy());
     StepSeconds(0.5f);  // the torches burn
     Shoot(graphics, "stage_rest.png");
+    EXPECT_EQ(engine->GetSystem<engine::WorldRenderer>()->LastFallbackCount(), 0u);
 }
 
 }  // namespace
