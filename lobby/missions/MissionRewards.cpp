@@ -12,15 +12,17 @@ MissionRewards ParseRewards(const std::vector<std::string>& rewards) {
         const std::string& text = rewards[i];
         const size_t cut = text.find('_');
         int amount = 0;
+        bool read = false;
         if (cut != std::string::npos) {
             const char* first = text.data() + cut + 1;
             const char* last = text.data() + text.size();
             const size_t next = text.find('_', cut + 1);
             if (next != std::string::npos) last = text.data() + next;
-            if (std::from_chars(first, last, amount).ec != std::errc{}) amount = 0;
+            read = std::from_chars(first, last, amount).ec == std::errc{};
+            if (!read) amount = 0;
         }
-        if (cut == std::string::npos || amount == 0)
-            engine::Log::Warning("Mission reward '" + text + "' has no amount");
+        // Zero is a real amount: an equipment reward's number is the item's grade, 0 the first.
+        if (!read) engine::Log::Warning("Mission reward '" + text + "' has no amount");
         parsed.emplace_back(text.substr(0, cut) + "_" + std::to_string(i), amount);
     }
     return parsed;

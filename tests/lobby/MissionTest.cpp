@@ -135,6 +135,17 @@ TEST_F(MissionTest, RowsWaitingForTheirRewardComeFirstAndReceivedOnesLast) {
     EXPECT_EQ(List()->DataSource()->Count(), 0);
 }
 
+// A reward text is its kind and amount; an equipment reward's amount is a grade, and grade 0
+// (the clear-all mission's weapon) is no missing amount.
+TEST_F(MissionTest, RewardTextsReadTheirAmountsAndGradeZeroIsOne) {
+    const MissionRewards rewards = ParseRewards({"gem_3", "gold_20000", "weapon_0", "armor", "ring_x"});
+    const MissionRewards expected = {{"gem_0", 3}, {"gold_1", 20000}, {"weapon_2", 0}, {"armor_3", 0}, {"ring_4", 0}};
+    EXPECT_EQ(rewards, expected);
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Warning, "'weapon_0'"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Mission reward 'armor' has no amount"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Mission reward 'ring_x' has no amount"));
+}
+
 TEST_F(MissionTest, TwoGoldRewardsShowTwoIconsAndPayInTwoSteps) {
     Open();
     popup->Show(true);
