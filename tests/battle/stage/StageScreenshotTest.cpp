@@ -64,6 +64,7 @@ TEST_F(StageScreenshotTest, AFightABossStageAndARestStage) {
     ASSERT_EQ(boss.m_CurrStageType, StageEnemyData::Type::BOSS);
     EXPECT_TRUE(boss.GetBossHealthBar()->Owner().ActiveInHierarchy());
     Shoot(graphics, "stage_boss.png");
+    EXPECT_EQ(engine->GetSystem<engine::WorldRenderer>()->LastFallbackCount(), 0u);
 
     StageManager& rest = Open(1, 3);
     ASSERT_EQ(rest.m_CurrStageType, StageEnemyData::Type::GIVEUP);
