@@ -79,7 +79,6 @@ std::string CardDatabase::RemoveUniquenessCharacter(const std::string& key) {
 CardPtr CardDatabase::ConvertEntityToCard(E_CardList& row) {
     LocalizationManager& text = LocalizationManager::Instance();
     std::string title = text.LocalizedText(RemoveUniquenessCharacter(row.f_name()));
-    std::string description = text.LocalizedText(row.f_descriptionKey().value_or(""));
     std::string code = row.f_abilityCode().value_or("");
     std::vector<std::string> fields = Split(code, '_');
     auto malformed = [&] {
@@ -121,6 +120,12 @@ CardPtr CardDatabase::ConvertEntityToCard(E_CardList& row) {
     }
     card->Name = title;
     card->Id = row.IdText();
+    // A count of one takes its language's wording for one where the table has it ("Summons 1
+    // warrior minion", not "minions").
+    const std::string descriptionKey = row.f_descriptionKey().value_or("");
+    const std::string oneKey = descriptionKey + "_ONE";
+    const std::string description =
+        text.LocalizedText(valueText == "1" && !descriptionKey.empty() && text.HasText(oneKey) ? oneKey : descriptionKey);
     card->Description = Parser::ParseCardDescription(description, valueText);
     card->Icon = row.f_icon().name;
     card->MaxUseCount = row.f_maxUseCount();

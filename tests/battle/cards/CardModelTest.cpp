@@ -93,6 +93,34 @@ TEST_F(CardModelTest, AbilityCodesMakeTheirKindWithTheValueText) {
     }
 }
 
+TEST_F(CardModelTest, ACountOfOneTakesItsLanguagesWordingForOne) {
+    engine::Culture::SetCurrent("en-US");
+    ASSERT_EQ(LocalizationManager::Instance().LocalizedText("CARD_SUMMON_WARRIOR_DESC_ONE"), "Summons $val warrior minion.");
+    const struct {
+        const char* code;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"MinionGen_Warrior_1", "CARD_SUMMON_WARRIOR_DESC", "Summons 1 warrior minion."},
+        {"MinionGen_Warrior_3", "CARD_SUMMON_WARRIOR_DESC", "Summons 3 warrior minions."},
+        {"PlayerUse_ShootFront_1", "CARD_HERO_SHOOT_FRONT_DESC", "Fires 1 extra shot straight ahead."},
+        {"PlayerUse_ShootMulti_2", "CARD_HERO_SHOOT_MULTI_DESC", "Fires 2 extra shots in a fan."},
+        {"MinionUse_Max_1", "CARD_MINION_MAX_DESC", "You can lead 1 more minion."},
+        // No wording for one in the table: the key's own text.
+        {"PlayerUse_Heal_0.01", "CARD_HERO_HEAL_DESC", "Restores 1% of your hero's max health."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        CardDatabase::ResetForTests();
+        std::string row = CardRow(1, "CARD_HERO_HEAL_1", c.code);
+        row.replace(row.find("CARD_HERO_HEAL_DESC"), std::string("CARD_HERO_HEAL_DESC").size(), c.key);
+        LoadCards({row});
+        CardPtr card = CardDatabase::Instance().GetCardById(IdText(1));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->Description, c.text);
+    }
+}
+
 TEST_F(CardModelTest, StoredValuesParseInvariantlyAndShowInThePlayersFormat) {
     engine::Culture::SetCurrent("de-DE");
     CardPtr card = CardOf("PlayerUp_AttackUp_0.155");
