@@ -82,10 +82,14 @@ bool LocalizationManager::HasText(const std::string& key) const {
     return m_LocalizedText && m_LocalizedText->find(key) != m_LocalizedText->end();
 }
 
+std::string LocalizationManager::CountedKey(const std::string& key, bool one) const {
+    if (!one) return key;
+    std::string singular = key + "_ONE";
+    return HasText(singular) ? singular : key;
+}
+
 std::string LocalizationManager::LocalizedCount(const std::string& key, int count) const {
-    const std::string one = key + "_ONE";
-    const std::string& chosen = count == 1 && HasText(one) ? one : key;
-    return LocalizedFormat(chosen, count);
+    return LocalizedFormat(CountedKey(key, count == 1), count);
 }
 
 int LocalizationManager::ConvertStringToInt(std::string_view language) {

@@ -63,6 +63,9 @@ public:
     // lone thing otherwise ("Conquer 1 realm", not "1 realms") holds that wording under `key` + "_ONE",
     // taken for a count of exactly one; without it `key` serves every count.
     std::string LocalizedCount(const std::string& key, int count) const;
+    // The key whose text reads for the count: `key` + "_ONE" when `one` and the table has it,
+    // else `key` (for texts that fill in their count themselves).
+    std::string CountedKey(const std::string& key, bool one) const;
     // Whether the loaded table has `key` (no error line).
     bool HasText(const std::string& key) const;
     bool HasTable() const { return m_LocalizedText.has_value(); }

@@ -122,10 +122,7 @@ CardPtr CardDatabase::ConvertEntityToCard(E_CardList& row) {
     card->Id = row.IdText();
     // A count of one takes its language's wording for one where the table has it ("Summons 1
     // warrior minion", not "minions").
-    const std::string descriptionKey = row.f_descriptionKey().value_or("");
-    const std::string oneKey = descriptionKey + "_ONE";
-    const std::string description =
-        text.LocalizedText(valueText == "1" && !descriptionKey.empty() && text.HasText(oneKey) ? oneKey : descriptionKey);
+    const std::string description = text.LocalizedText(text.CountedKey(row.f_descriptionKey().value_or(""), valueText == "1"));
     card->Description = Parser::ParseCardDescription(description, valueText);
     card->Icon = row.f_icon().name;
     card->MaxUseCount = row.f_maxUseCount();

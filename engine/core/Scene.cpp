@@ -61,28 +61,33 @@ void Scene::Register(Component* c) {
     if (c->m_Started) AddToFrameLists(c);
 }
 
+namespace {
+// Calls `visit` with each of the frame lists whose hook is among `hooks`.
+template <class Lists, class Visit>
+void ForEachFrameListOf(uint8_t hooks, Lists& lists, Visit visit) {
+    for (int k = 0; k < Scene::kFrameLists; ++k)
+        if (hooks & (1u << k)) visit(lists[k]);
+}
+}  // namespace
+
 void Scene::AddToFrameLists(Component* c) {
-    for (int k = 0; k < kFrameLists; ++k) {
-        if (!(c->m_FrameHooks & (1u << k))) continue;
-        FrameListEntries& list = m_FrameLists[k];
+    ForEachFrameListOf(c->m_FrameHooks, m_FrameLists, [c](FrameListEntries& list) {
         // Mostly the latest registered starts, at the end; a pooled object's parts start late.
         auto at = std::upper_bound(list.serials.begin(), list.serials.end(), c->m_SceneSerial);
         const auto index = at - list.serials.begin();
         list.serials.insert(at, c->m_SceneSerial);
         list.components.insert(list.components.begin() + index, c);
-    }
+    });
 }
 
 void Scene::RemoveFromFrameLists(Component* c) {
-    for (int k = 0; k < kFrameLists; ++k) {
-        if (!(c->m_FrameHooks & (1u << k))) continue;
-        FrameListEntries& list = m_FrameLists[k];
+    ForEachFrameListOf(c->m_FrameHooks, m_FrameLists, [this, c](FrameListEntries& list) {
         auto at = std::lower_bound(list.serials.begin(), list.serials.end(), c->m_SceneSerial);
         const auto index = at - list.serials.begin();
-        if (at == list.serials.end() || *at != c->m_SceneSerial || list.components[index] != c) continue;
+        if (at == list.serials.end() || *at != c->m_SceneSerial || list.components[index] != c) return;
         list.components[index] = nullptr;  // cleared in place, as in the component list
         m_NeedsCompact = true;
-    }
+    });
 }
 
 bool Scene::Holds(const Component* c) const {
